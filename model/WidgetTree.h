@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Vocabulary.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+
+/** The identifier names and argument texts of the groups of one widget line. */
+struct WidgetLineTokens
+{
+    juce::StringArray names;
+    juce::StringArray argumentTexts;
+};
+
+/** 64-bit hash of an identifier word: h = h * 101 + byte, over the signed bytes from
+    the last to the first, modulo 2^64. Usable in case labels. */
+constexpr std::uint64_t hashIdentifierName (const char* text) noexcept
+{
+    std::size_t length = 0;
+    while (text[length] != 0)
+        ++length;
+
+    std::uint64_t hash = 0;
+    while (length > 0)
+    {
+        --length;
+        hash = hash * 101u + static_cast<std::uint64_t> (static_cast<std::int64_t> (static_cast<std::int8_t> (text[length])));
+    }
+    return hash;
+}
+
+/** Operations on widget nodes: every read and write of a node property goes through these. */
+namespace WidgetTree
+{
+    // Accessors -----------------------------------------------------------------------------
+    juce::var getProperty (juce::ValueTree node, juce::Identifier name);
+    juce::String getString (juce::ValueTree node, juce::Identifier name);
+    float getNumber (juce::ValueTree node, juce::Identifier name);
+    void setProperty (juce::ValueTree node, juce::Identifier name, juce::var value,
+                      juce::ValueTree::Listener* listenerToExclude = nullptr);
+    void setString (juce::ValueTree node, juce::Identifier name, juce::String value);
+    void setNumber (juce::ValueTree node, juce::Identifier name, float value);
+    juce::Rectangle<int> getBounds (juce::ValueTree node);
+    void setBounds (juce::ValueTree node, juce::Rectangle<int> bounds);
+
+    /** The first child of tree whose name (or first channel) is name; a tree of type "empty" when none. */
+    juce::ValueTree findWidget (juce::ValueTree tree, juce::String name, bool byChannel);
+
+    // Tokeniser -----------------------------------------------------------------------------
+    WidgetLineTokens tokeniseLine (juce::String line);
+
+    // Parser --------------------------------------------------------------------------------
+    /** Fills a node from one widget line: common defaults, type, the type's defaults, the line. */
+    void fillFromLine (juce::ValueTree node, juce::String line, int lineNumber);
+
+    /** Applies the identifier(arguments) groups of a text to a node. */
+    void parseIdentifiers (juce::ValueTree node, juce::String text);
+}

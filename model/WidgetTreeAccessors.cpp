@@ -1,0 +1,3 @@
+#include "WidgetTree.h"
+
+// Placeholder: replaced by the accessor implementation.
