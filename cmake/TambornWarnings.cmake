@@ -1,6 +1,8 @@
 # Warnings for the project's own targets (not for JUCE's module sources).
 add_library(tamborn_warnings INTERFACE)
 target_compile_options(tamborn_warnings INTERFACE -Wall -Wextra)
+# The parser rounds through single precision; fused multiply-adds would change its results.
+target_compile_options(tamborn_warnings INTERFACE -ffp-contract=off)
 if(CMAKE_COMPILE_WARNING_AS_ERROR OR TAMBORN_WERROR)
     target_compile_options(tamborn_warnings INTERFACE -Werror)
 endif()

@@ -56,4 +56,14 @@ namespace WidgetTree
 
     /** Applies the identifier(arguments) groups of a text to a node. */
     void parseIdentifiers (juce::ValueTree node, juce::String text);
+
+    // Colours -------------------------------------------------------------------------------
+    /** Reads a colour from "r, g, b", "r, g, b, a", a grey level 1..255 or a colour name;
+        "0", an unknown name and the empty text give white; two, five or more pieces give
+        transparent black. */
+    juce::Colour parseColour (juce::String text);
+
+    /** Writes the colour of text under the property that identifier (colour, colour:0,
+        colour:1, fontColour, fontColour:0, fontColour:1) selects for the node's type. */
+    void setColour (juce::String text, juce::ValueTree node, juce::String identifier);
 }

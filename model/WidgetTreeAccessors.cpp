@@ -1,3 +1,106 @@
-#include "WidgetTree.h"
+#include "ArgumentHandlers.h"
 
-// Placeholder: replaced by the accessor implementation.
+namespace
+{
+    // var::toInt truncates a double with a plain cast, which is undefined outside the int range.
+    int toIntClamped (const juce::var& value)
+    {
+        if (value.isDouble())
+            return WidgetTree::truncateToInt (static_cast<double> (value));
+
+        return value.isArray() ? 0 : static_cast<int> (value);
+    }
+
+    // A list reads as its first element; an empty list reads as itself.
+    juce::var firstElementOrValue (const juce::var& value)
+    {
+        if (auto* array = value.getArray(); array != nullptr && ! array->isEmpty())
+            return array->getReference (0);
+
+        return value;
+    }
+}
+
+namespace WidgetTree
+{
+    juce::var getProperty (juce::ValueTree node, juce::Identifier name)
+    {
+        return node.getProperty (name);
+    }
+
+    juce::String getString (juce::ValueTree node, juce::Identifier name)
+    {
+        return firstElementOrValue (node.getProperty (name)).toString();
+    }
+
+    float getNumber (juce::ValueTree node, juce::Identifier name)
+    {
+        return static_cast<float> (static_cast<double> (firstElementOrValue (node.getProperty (name))));
+    }
+
+    void setProperty (juce::ValueTree node, juce::Identifier name, juce::var value,
+                      juce::ValueTree::Listener* listenerToExclude)
+    {
+        if (! node.isValid() || name.isNull())
+            return;
+
+        // The node gets its own array, so that callers may keep changing theirs; built by
+        // appending, so an empty list is stored as a void value.
+        if (auto* elements = value.getArray())
+        {
+            juce::var copy;
+
+            for (auto& element : *elements)
+                copy.append (element);
+
+            value = copy;
+        }
+
+        // ValueTree compares with var::equalsWithSameType: an int 1 replaces a double 1.0.
+        node.setPropertyExcludingListener (listenerToExclude, name, value, nullptr);
+    }
+
+    void setString (juce::ValueTree node, juce::Identifier name, juce::String value)
+    {
+        setProperty (node, name, juce::var (value));
+    }
+
+    void setNumber (juce::ValueTree node, juce::Identifier name, float value)
+    {
+        setProperty (node, name, juce::var (static_cast<double> (value)));
+    }
+
+    juce::Rectangle<int> getBounds (juce::ValueTree node)
+    {
+        return { toIntClamped (node.getProperty (PropertyIds::left)),
+                 toIntClamped (node.getProperty (PropertyIds::top)),
+                 toIntClamped (node.getProperty (PropertyIds::width)),
+                 toIntClamped (node.getProperty (PropertyIds::height)) };
+    }
+
+    void setBounds (juce::ValueTree node, juce::Rectangle<int> bounds)
+    {
+        setProperty (node, PropertyIds::left, bounds.getX());
+        setProperty (node, PropertyIds::top, bounds.getY());
+        setProperty (node, PropertyIds::width, bounds.getWidth());
+        setProperty (node, PropertyIds::height, bounds.getHeight());
+    }
+
+    juce::ValueTree findWidget (juce::ValueTree tree, juce::String name, bool byChannel)
+    {
+        if (! byChannel && name == "form" && tree.getNumChildren() > 0)
+            return tree.getChild (0);
+
+        for (const auto& child : tree)
+        {
+            const auto matches = byChannel
+                               ? firstElementOrValue (child.getProperty (PropertyIds::channel)).toString() == name
+                               : child.getProperty (PropertyIds::name).toString() == name;
+
+            if (matches)
+                return child;
+        }
+
+        return juce::ValueTree ("empty");
+    }
+}

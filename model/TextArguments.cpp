@@ -1,0 +1,252 @@
+#include "ArgumentHandlers.h"
+
+#include <algorithm>
+
+namespace
+{
+    // The step sequencer's cell and label texts: the part after the last comma, where a
+    // backslash stands for the double quote that a line cannot carry.
+    juce::String textAfterLastComma (const juce::String& rawArgumentText)
+    {
+        return rawArgumentText.fromLastOccurrenceOf (",", false, false).replace ("\\", "\"");
+    }
+
+    // The index of tableColour:N / meterColour:N, or -1 when it is out of range.
+    int colourArrayIndex (const juce::String& fullIdentifier)
+    {
+        const auto indexText = fullIdentifier.containsChar (':') ? fullIdentifier.fromFirstOccurrenceOf (":", false, false)
+                                                                 : fullIdentifier;
+        const auto index = WidgetTree::readInteger (indexText);
+        return index < WidgetTree::colourArrayIndexLimit ? index : -1;
+    }
+}
+
+namespace WidgetTree
+{
+    juce::var makeTextList (const juce::StringArray& args, bool trimmed)
+    {
+        juce::var list;
+
+        for (auto& argument : args)
+            list.append (trimmed ? argument.trim() : argument);
+
+        return list;
+    }
+
+    void parseTextItems (juce::StringArray args, juce::ValueTree node, juce::String widgetType)
+    {
+        auto items = makeTextList (args, true);
+
+        // A button shows the same caption in both states when it is given only one.
+        if (args.size() == 1 && (widgetType == WidgetTypes::button || widgetType == WidgetTypes::filebutton))
+            items.append (args[0].trim());
+
+        setProperty (node, PropertyIds::text, items);
+        setProperty (node, PropertyIds::comborange, args.size());
+    }
+
+    void parseMenuItems (juce::StringArray args, juce::ValueTree node, juce::String)
+    {
+        juce::Array<juce::var> items;
+
+        if (auto* current = getProperty (node, PropertyIds::text).getArray())
+        {
+            const auto hasSubMenu = std::any_of (current->begin(), current->end(),
+                                                 [] (const juce::var& item) { return item.toString().contains ("subM"); });
+            if (hasSubMenu)
+                items.addArray (*current);
+        }
+
+        items.add ("subM:" + args[0].trim());
+
+        for (int i = 1; i < args.size(); ++i)
+            items.add (args[i].trim());
+
+        setProperty (node, PropertyIds::text, items);
+        setProperty (node, PropertyIds::comborange, items.size());
+    }
+
+    void parsePopulate (juce::StringArray args, juce::ValueTree node)
+    {
+        setProperty (node, PropertyIds::populate, makeTextList (args, true));
+        setProperty (node, PropertyIds::fileType, args[0].trim());
+
+        if (args.size() >= 2)
+            setProperty (node, PropertyIds::currentDir, args[1].trim());
+
+        if (args.size() >= 3)
+            setProperty (node, PropertyIds::ignoreLastOpenedDir, readInteger (args[2]));
+
+        // A combo box with a file type lists files instead of fixed items.
+        if (getString (node, PropertyIds::type) == WidgetTypes::combobox && args[0].trim().isNotEmpty())
+            setProperty (node, PropertyIds::text, juce::String());
+    }
+
+    void parseImgFile (juce::StringArray args, juce::ValueTree node, juce::String widgetType)
+    {
+        const auto kind = args[0].trim();
+        const auto file = args[1].trim();
+
+        if (widgetType == WidgetTypes::groupbox)
+            setProperty (node, PropertyIds::imggroupbox, kind);
+        else if (widgetType.contains ("slider"))
+            setProperty (node, kind.containsIgnoreCase ("background") ? PropertyIds::imgsliderbg : PropertyIds::imgslider, file);
+        else if (widgetType.contains ("button") || widgetType.contains ("checkbox"))
+            setProperty (node, kind.containsIgnoreCase ("off") ? PropertyIds::imgbuttonoff
+                                : kind.containsIgnoreCase ("on") ? PropertyIds::imgbuttonon
+                                                                 : PropertyIds::imgbuttonover,
+                         file);
+    }
+
+    void parseFilmstrip (juce::StringArray args, juce::ValueTree node)
+    {
+        setProperty (node, PropertyIds::filmStripImage, args[0].trim());
+        setProperty (node, PropertyIds::filmStripFrames, args[1].trim());
+        setProperty (node, PropertyIds::filmStripRemoveFrom1, args[2].trim());
+        setProperty (node, PropertyIds::filmStripRemoveFrom2, args[3].trim());
+    }
+
+    void parseColourArrayItem (juce::StringArray args, juce::ValueTree node, juce::String fullIdentifier, bool tableFlag)
+    {
+        const auto index = colourArrayIndex (fullIdentifier);
+
+        if (index < 0)
+            return;
+
+        const auto& property = tableFlag ? PropertyIds::tableColour : PropertyIds::meterColour;
+        const auto current = getProperty (node, property);
+        juce::Array<juce::var> colours;
+
+        if (auto* currentColours = current.getArray())
+        {
+            colours.addArray (*currentColours);
+        }
+        else
+        {
+            if (! current.isVoid())
+                colours.add (current);
+
+            // A single value stays first, ahead of index + 1 filler elements.
+            for (int i = 0; i <= index; ++i)
+                colours.add ("0");
+        }
+
+        while (colours.size() < index + 1)
+            colours.add ("0");
+
+        colours.set (index, parseColour (args.joinIntoString (",")).toString());
+        setProperty (node, property, colours);
+    }
+
+    void parseImport (juce::StringArray args, juce::ValueTree node, juce::String kind)
+    {
+        setProperty (node, kind == "bundle" ? PropertyIds::bundle : PropertyIds::importfiles, makeTextList (args, true));
+    }
+
+    void parseCellData (juce::StringArray args, juce::String rawArgumentText, juce::ValueTree node)
+    {
+        setProperty (node, PropertyIds::celldata,
+                     juce::Array<juce::var> { readInteger (args[0]), readInteger (args[1]), textAfterLastComma (rawArgumentText) });
+    }
+
+    void parseEscapedText (juce::StringArray args, juce::ValueTree node, juce::String identifier, bool popupFlag)
+    {
+        juce::var texts;
+
+        for (auto& argument : args)
+        {
+            auto text = argument.replace ("\\n", "\n").replace ("\\t", "\t");
+
+            // The widget's own prefix and postfix stand on one line; only the popup keeps breaks.
+            if (! popupFlag)
+                text = text.removeCharacters ("\n\r\t");
+
+            texts.append (text);
+        }
+
+        setProperty (node, identifier, texts);
+    }
+
+    void parsePrefixItem (juce::StringArray args, juce::String rawArgumentText, juce::ValueTree node, juce::String identifier)
+    {
+        constexpr int minimumLabels = 64;
+        juce::StringArray labels;
+
+        if (auto* current = getProperty (node, identifier).getArray(); current != nullptr && current->size() >= minimumLabels)
+        {
+            for (auto& label : *current)
+                labels.add (label.toString());
+        }
+        else
+        {
+            for (int i = 0; i < minimumLabels; ++i)
+                labels.add ({});
+        }
+
+        const auto indices = args[0].contains (":") ? juce::StringArray::fromTokens (args[0], ":", "")
+                                                    : juce::StringArray (args[0]);
+        const auto label = textAfterLastComma (rawArgumentText);
+
+        for (auto& indexText : indices)
+        {
+            const auto index = readInteger (indexText);
+
+            if (index < 0)
+                continue;
+
+            if (index < labels.size())
+                labels.set (index, label);
+            else
+                labels.add (label);
+        }
+
+        setProperty (node, identifier, labels);
+    }
+
+    void parseChannels (juce::StringArray args, juce::ValueTree node, juce::String identifier)
+    {
+        if (identifier == "widgetArray")
+        {
+            const auto count = juce::jmin (readInteger (args[1]), widgetArrayLimit);
+            const auto base = args[0];
+            juce::var channels;
+            juce::var identChannels;
+
+            for (int k = 1; k <= count; ++k)
+            {
+                channels.append (base + juce::String (k));
+                identChannels.append (base + "_ident" + juce::String (k));
+            }
+
+            setProperty (node, PropertyIds::widgetArray, channels);
+            setProperty (node, PropertyIds::arraySize, count);
+            setProperty (node, PropertyIds::baseChannel, base);
+            setProperty (node, PropertyIds::identChannelArray, identChannels);
+            return;
+        }
+
+        if (identifier != "channel" && identifier != "channels" && identifier != "channelArray")
+            return;
+
+        const auto channels = parseTextList (args);
+        setProperty (node, PropertyIds::channel, channels);
+
+        if (channels.size() == 2)
+        {
+            setProperty (node, PropertyIds::xChannel, channels[0]);
+            setProperty (node, PropertyIds::yChannel, channels[1]);
+        }
+
+        setProperty (node, PropertyIds::name, channels[0]);
+    }
+
+    juce::var parseTextList (juce::StringArray args)
+    {
+        juce::Array<juce::var> list;
+
+        for (int i = 0; i < juce::jmax (1, args.size()); ++i)
+            list.add (args[i].trim());
+
+        return list;
+    }
+}

@@ -1,0 +1,158 @@
+#include "Utilities.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    MessageBoxHandler& installedMessageBoxHandler()
+    {
+        static MessageBoxHandler handler;
+        return handler;
+    }
+
+    void showAlertWindow (const juce::String& text, juce::LookAndFeel* lookAndFeel)
+    {
+        // A window put on screen without a display crashes, and headless hosts load plug-ins too.
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        {
+            juce::Logger::writeToLog ("Tamborn Message: " + text);
+            return;
+        }
+
+        auto* window = new juce::AlertWindow ("Tamborn Message", text, juce::MessageBoxIconType::WarningIcon);
+
+        if (lookAndFeel != nullptr)
+            window->setLookAndFeel (lookAndFeel);
+
+        window->addButton ("Ok", 1);
+
+        // Plug-ins run no modal loops: the window deletes itself when it is dismissed.
+        window->enterModalState (true, nullptr, true);
+    }
+
+    /** Reads a whole regular file of at most maximumSize bytes. Opening without blocking keeps a
+        FIFO or device named as a font from stalling the message thread. */
+    bool readRegularFile (const juce::File& file, std::size_t maximumSize, juce::MemoryBlock& data)
+    {
+        const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+        if (descriptor < 0)
+            return false;
+
+        struct stat info {};
+        auto ok = ::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode)
+                    && info.st_size > 0 && (std::size_t) info.st_size <= maximumSize;
+
+        if (ok)
+        {
+            data.setSize ((std::size_t) info.st_size);
+            std::size_t done = 0;
+
+            while (ok && done < data.getSize())
+            {
+                const auto got = ::read (descriptor, static_cast<char*> (data.getData()) + done, data.getSize() - done);
+
+                if (got > 0)
+                    done += (std::size_t) got;
+                else if (got == 0 || errno != EINTR)
+                    ok = false;
+            }
+        }
+
+        ::close (descriptor);
+        return ok;
+    }
+}
+
+void showMessageBox (juce::String text, juce::LookAndFeel* lookAndFeel)
+{
+    if (auto& handler = installedMessageBoxHandler())
+        handler (text, lookAndFeel);
+    else
+        showAlertWindow (text, lookAndFeel);
+}
+
+MessageBoxHandler setMessageBoxHandler (MessageBoxHandler handler)
+{
+    std::swap (installedMessageBoxHandler(), handler);
+    return handler;
+}
+
+void listFilesInFolder (juce::String folder, juce::String wildcard,
+                        juce::StringArray& fullPaths, juce::StringArray& baseNames, int& count)
+{
+    const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
+    const auto searched = folder.isEmpty() ? workingDirectory : workingDirectory.getChildFile (folder);
+
+    for (auto& file : searched.findChildFiles (juce::File::findFiles, false, wildcard))
+        fullPaths.add (file.getFullPathName());
+
+    fullPaths.sort (true);
+
+    for (auto& path : fullPaths)
+    {
+        const auto nameStart = path.lastIndexOfChar (juce::File::getSeparatorChar()) + 1;
+        const auto lastDot = path.lastIndexOfChar ('.');
+        baseNames.add (nameStart < lastDot ? path.substring (nameStart, lastDot) : path.substring (nameStart));
+    }
+
+    count = fullPaths.size();
+}
+
+juce::Typeface::Ptr loadTypefaceFromFile (juce::File fontFile)
+{
+    constexpr std::size_t maximumFontFileSize = 64 * 1024 * 1024;
+
+    if (fontFile.getFullPathName().isEmpty() || ! fontFile.exists() || fontFile.isDirectory())
+        return nullptr;
+
+    juce::MemoryBlock data;
+
+    if (! readRegularFile (fontFile, maximumFontFileSize, data))
+        return nullptr;
+
+    return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+}
+
+juce::String shortenTextToFit (juce::String text, juce::Font font, float width)
+{
+    const auto textWidth = juce::jmax (1.0f, font.getStringWidthFloat (text));
+    const auto characters = juce::jmax (1, text.length());
+
+    if (! (textWidth > width))
+        return text;
+
+    const auto fittingCharacters = width / (textWidth / (float) characters);
+    const auto kept = (int) ((double) fittingCharacters + 0.5 - 2.0);
+    return text.substring (0, kept) + "..";
+}
+
+juce::String formatValueText (double value, int decimalPlaces, const juce::String& prefix, const juce::String& postfix)
+{
+    return prefix + juce::String (value, decimalPlaces, false) + postfix;
+}
+
+juce::String expandDirectoryMacros (juce::String path)
+{
+    using Location = juce::File::SpecialLocationType;
+
+    static constexpr std::pair<const char*, Location> macros[] {
+        { "#USER_HOME_DIRECTORY", juce::File::userHomeDirectory },
+        { "#USER_DESKTOP_DIRECTORY", juce::File::userDesktopDirectory },
+        { "#USER_MUSIC_DIRECTORY", juce::File::userMusicDirectory },
+        { "#USER_APPLICATION_DATA_DIRECTORY", juce::File::userApplicationDataDirectory },
+        { "#USER_DOCUMENTS_DIRECTORY", juce::File::userDocumentsDirectory },
+        { "#CURRENT_EXECUTABLE_DIRECTORY", juce::File::currentExecutableFile },
+        { "#COMMON_DOCUMENTS_DIRECTORY", juce::File::commonDocumentsDirectory },
+    };
+
+    // Only the first macro found is expanded: documents written for this rule rely on it.
+    for (auto& [macro, location] : macros)
+        if (path.contains (macro))
+            return path.replace (macro, juce::File::getSpecialLocation (location).getFullPathName());
+
+    return path;
+}
