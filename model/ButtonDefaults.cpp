@@ -7,14 +7,6 @@ namespace WidgetTree
     {
         namespace id = PropertyIds;
 
-        void writePlacement (const DefaultSetWriter& set, int width, int height)
-        {
-            set (id::top, 10);
-            set (id::left, 10);
-            set (id::width, width);
-            set (id::height, height);
-        }
-
         /** White text on black, the same when the button is on. */
         void writeOnOffColours (const DefaultSetWriter& set)
         {
@@ -25,11 +17,6 @@ namespace WidgetTree
         }
 
         /** A channel made of the `type` just written, as one text rather than an array. */
-        void writeChannelFromType (const DefaultSetWriter& set)
-        {
-            set (id::channel, set.readBackWithLineNumber (id::type));
-        }
-
         juce::var channelArray (const DefaultSetWriter& set, const juce::String& word)
         {
             return DefaultSetWriter::array ({ set.withLineNumber (word) });
@@ -56,7 +43,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 80, 40);
+        set.placement (80, 40);
         set (id::text, "");
         set (id::caption, "");
         writeOnOffColours (set);
@@ -67,7 +54,7 @@ namespace WidgetTree
         set (id::visible, 1);
         set (id::imgbuttonon, "");
         set (id::imgbuttonoff, "");
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::automatable, 0.0);
     }
 
@@ -75,7 +62,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 80, 40);
+        set.placement (80, 40);
         set (id::text, "");
         set (id::caption, "");
         set (id::popupText, "");
@@ -88,7 +75,7 @@ namespace WidgetTree
         set (id::imgbuttonon, "");
         set (id::imgbuttonoff, "");
         set (id::style, "flat");
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::automatable, 0.0);
         set (id::corners, 2.0);
     }
@@ -97,7 +84,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 80, 40);
+        set.placement (80, 40);
         set (id::channel, channelArray (set, WidgetTypes::presetbutton));
         // A preset name, so the value is text, unlike the other buttons' numbers.
         set (id::value, "");
@@ -122,7 +109,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 80, 40);
+        set.placement (80, 40);
         set (id::channel, channelArray (set, WidgetTypes::filebutton));
         set (id::value, 0);
         set (id::text, DefaultSetWriter::array ({ "Open file", "Open file" }));
@@ -140,7 +127,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 80, 40);
+        set.placement (80, 40);
         set (id::channel, channelArray (set, WidgetTypes::button));
         set (id::value, 0);
         set (id::min, 0);
@@ -167,7 +154,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 80, 40);
+        set.placement (80, 40);
         set (id::text, DefaultSetWriter::array ({ "Item 1", "Item 2", "Item 3" }));
         set (id::caption, "");
         set (id::popupText, "");
@@ -177,7 +164,7 @@ namespace WidgetTree
         set (id::outlineThickness, 1.0);
         set (id::type, WidgetTypes::optionbutton);
         set.name (WidgetTypes::optionbutton);
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::identChannel, "");
         set (id::visible, 1);
         set (id::imgbuttonon, "");
@@ -192,7 +179,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 100, 30);
+        set.placement (100, 30);
         set (id::channel, channelArray (set, "check"));
         set (id::text, "");
         set (id::value, 0);

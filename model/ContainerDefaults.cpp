@@ -6,19 +6,6 @@ namespace WidgetTree
     namespace
     {
         namespace id = PropertyIds;
-
-        void writePlacement (const DefaultSetWriter& set, int width, int height)
-        {
-            set (id::top, 10);
-            set (id::left, 10);
-            set (id::width, width);
-            set (id::height, height);
-        }
-
-        void writeChannelFromType (const DefaultSetWriter& set)
-        {
-            set (id::channel, set.readBackWithLineNumber (id::type));
-        }
     }
 
     void setFormDefaults (juce::ValueTree node)
@@ -55,7 +42,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 180, 122);
+        set.placement (180, 122);
         set (id::corners, 5);
         set.colour (id::colour, 0xff232323);
         set.colour (id::fontColour, 0xffa0a0a0);
@@ -72,7 +59,7 @@ namespace WidgetTree
         set (id::identChannel, "");
         set (id::visible, 1);
         set (id::imggroupbox, "");
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::automatable, 0.0);
     }
 
@@ -80,7 +67,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 160, 120);
+        set.placement (160, 120);
         set (id::cropX, 0);
         set (id::cropY, 0);
         set (id::cropWidth, 0);
@@ -99,7 +86,7 @@ namespace WidgetTree
         set (id::svgElement, "");
         set (id::identChannel, "");
         set (id::visible, 1);
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::automatable, 0.0);
     }
 }

@@ -55,6 +55,21 @@ namespace WidgetTree
             setProperty (node, PropertyIds::name, readBackWithLineNumber (PropertyIds::name));
         }
 
+        /** The usual place of a widget: top and left 10, then its size. */
+        void placement (int width, int height) const
+        {
+            setProperty (node, PropertyIds::top, 10);
+            setProperty (node, PropertyIds::left, 10);
+            setProperty (node, PropertyIds::width, width);
+            setProperty (node, PropertyIds::height, height);
+        }
+
+        /** `channel` = the node's type followed by the line number. */
+        void channelFromType() const
+        {
+            setProperty (node, PropertyIds::channel, readBackWithLineNumber (PropertyIds::type));
+        }
+
         /** An array var made by appending each element to an empty var. */
         static juce::var array (std::initializer_list<juce::var> elements)
         {

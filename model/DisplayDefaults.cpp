@@ -7,19 +7,6 @@ namespace WidgetTree
     {
         namespace id = PropertyIds;
 
-        void writePlacement (const DefaultSetWriter& set, int width, int height)
-        {
-            set (id::top, 10);
-            set (id::left, 10);
-            set (id::width, width);
-            set (id::height, height);
-        }
-
-        void writeChannelFromType (const DefaultSetWriter& set)
-        {
-            set (id::channel, set.readBackWithLineNumber (id::type));
-        }
-
         // Made once: a run-time identifier takes the string pool's lock, and these sets
         // also run on the audio thread when the orchestra creates a widget.
         const juce::Identifier& updaterateId()
@@ -51,7 +38,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 300, 200);
+        set.placement (300, 200);
         set.colour (id::colour, 0xffa0a0a0);
         set.colour (id::fontColour, 0xffa0a0a0);
         set (id::type, WidgetTypes::gentable);
@@ -85,7 +72,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 300, 200);
+        set.placement (300, 200);
         set (id::channel, juce::var());
         set.colour (id::colour, 0xffa0a0a0);
         set.colour (id::tableBackgroundColour, juce::Colours::black);
@@ -107,7 +94,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 260, 100);
+        set.placement (260, 100);
         // One colour text here, where the function-table display holds an array.
         set.colour (id::tableColour, juce::Colours::lime);
         set.colour (id::colour, juce::Colours::white);
@@ -126,7 +113,7 @@ namespace WidgetTree
         set (id::displayType, "spectroscope");
         set (id::zoom, 0);
         set (id::visible, 1);
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::automatable, 0.0);
     }
 
@@ -136,7 +123,7 @@ namespace WidgetTree
         const juce::String& word = display ? WidgetTypes::keyboarddisplay : WidgetTypes::keyboard;
         const juce::Colour yellowHighlight { 0x80ffff00 };
 
-        writePlacement (set, 400, 100);
+        set.placement (400, 100);
         set (id::value, 60);
         set (id::middleC, 3);
         set (id::lineThickness, 1);
@@ -166,7 +153,7 @@ namespace WidgetTree
         set (id::blackNoteLength, 0.7);
         set (id::blackNoteWidth, 0.7);
         set (id::scrollbars, 1);
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::automatable, 0.0);
     }
 
@@ -174,7 +161,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 160, 2);
+        set.placement (160, 2);
         set (id::channelType, "number");
         set.colour (id::colour, juce::Colours::white);
         set (id::type, WidgetTypes::eventsequencer);

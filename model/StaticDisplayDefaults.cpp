@@ -7,19 +7,6 @@ namespace WidgetTree
     {
         namespace id = PropertyIds;
 
-        void writePlacement (const DefaultSetWriter& set, int width, int height)
-        {
-            set (id::top, 10);
-            set (id::left, 10);
-            set (id::width, width);
-            set (id::height, height);
-        }
-
-        void writeChannelFromType (const DefaultSetWriter& set)
-        {
-            set (id::channel, set.readBackWithLineNumber (id::type));
-        }
-
         /** The small pictures: a square, a type, and the line number appended to the node's
             current name (on a fresh node, which has none, the line number alone). */
         void writeSmallPicture (const DefaultSetWriter& set, const juce::String& typeWord)
@@ -57,14 +44,14 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 160, 2);
+        set.placement (160, 2);
         set (id::channelType, "number");
         set.colour (id::colour, juce::Colours::white);
         set (id::type, WidgetTypes::line);
         set.appendLineNumberToName();
         set (id::identChannel, "");
         set (id::visible, 1);
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::automatable, 0.0);
     }
 
@@ -72,7 +59,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 30, 30);
+        set.placement (30, 30);
         set.colour (id::colour, juce::Colours::lime);
         writeSmallPicture (set, WidgetTypes::light);
     }
@@ -81,7 +68,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 30, 30);
+        set.placement (30, 30);
         writeSmallPicture (set, WidgetTypes::screw);
     }
 
@@ -89,7 +76,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 30, 30);
+        set.placement (30, 30);
         writeSmallPicture (set, typeWord);
     }
 
@@ -99,7 +86,7 @@ namespace WidgetTree
         const juce::String& word = vertical ? WidgetTypes::vmeter : WidgetTypes::hmeter;
         const auto meterColours = DefaultSetWriter::array ({ juce::Colours::lime.toString() });
 
-        writePlacement (set, 80, 16);
+        set.placement (80, 16);
         set (id::channelType, "number");
         set (id::name, word);
         set (id::orientation, vertical ? "vertical" : "horizontal");
@@ -113,7 +100,7 @@ namespace WidgetTree
         set (id::corners, 3);
         set (id::identChannel, "");
         set (id::visible, 1);
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::automatable, 0.0);
     }
 
@@ -121,7 +108,7 @@ namespace WidgetTree
     {
         const DefaultSetWriter set { node, lineNumber };
 
-        writePlacement (set, 30, 30);
+        set.placement (30, 30);
         set (id::name, set.withLineNumber (WidgetTypes::webview));
         set (id::visible, 1);
         // The widget replaces this with the port its server actually gets.

@@ -21,11 +21,6 @@ namespace WidgetTree
             set (id::top, 10);
             set (id::left, 10);
         }
-
-        void writeChannelFromType (const DefaultSetWriter& set)
-        {
-            set (id::channel, set.readBackWithLineNumber (id::type));
-        }
     }
 
     void setComboBoxDefaults (juce::ValueTree node, int lineNumber)
@@ -114,7 +109,7 @@ namespace WidgetTree
         set (id::align, "centre");
         set (id::fontStyle, 1);
         set (id::fontSize, 0);
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::identChannel, "");
         set (id::corners, 3);
         set (id::visible, 1);
@@ -140,7 +135,7 @@ namespace WidgetTree
         set (id::channelType, "number");
         set (id::identChannel, "");
         set (id::visible, 1);
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::automatable, 0.0);
     }
 
@@ -160,7 +155,7 @@ namespace WidgetTree
         set.colour (id::outlineColour, juce::Colours::transparentBlack);
         set.name (WidgetTypes::texteditor);
         set (id::type, WidgetTypes::texteditor);
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::channelType, "string");
         set (id::identChannel, "");
         set (id::fontStyle, 1);
@@ -188,7 +183,7 @@ namespace WidgetTree
         set (id::type, WidgetTypes::csoundoutput);
         set (id::identChannel, "");
         set (id::visible, 1);
-        writeChannelFromType (set);
+        set.channelFromType();
         set (id::automatable, 0.0);
     }
 }

@@ -314,7 +314,7 @@ TEST (TextArgumentTests, SequencerCellsAndLabels)
         { "eventsequencer", {}, "cellData(2, 5, C4)",     "celldata array [int 2, int 5, string \" C4\"]" },
         { "eventsequencer", {}, "cellData(0, 0, a, b)",   "celldata array [int 0, int 0, string \" b\"]" },
         { "eventsequencer", {}, "cellData(1, 2)",         "celldata array [int 1, int 2, string \" 2\"]" },
-        { "eventsequencer", {}, "cellData(1, 2, \\hi\\)", "celldata array [int 1, int 2, string \" \"hi\"\"]" },
+        { "eventsequencer", {}, "cellData(1, 2, \\hi\\)", "celldata array [int 1, int 2, string \" \\\"hi\\\"\"]" },
         { "eventsequencer", {}, "cellData()",             "celldata array [int 0, int 0, string \"\"]" },
     };
 
@@ -355,8 +355,8 @@ TEST (TextArgumentTests, EscapedTexts)
         { "rslider", {}, "valuePrefix(\\n)",           "valuePrefix array [string \"\"]" },
         { "rslider", {}, "valuePostfix(\" Hz\")",      "valuePostfix array [string \" Hz\"]" },
         { "rslider", {}, "valuePrefix(a\\tb, c)",      "valuePrefix array [string \"ab\", string \" c\"]" },
-        { "rslider", {}, "popupPrefix(a\\nb)",         "popupPrefix array [string \"a\nb\"]" },
-        { "rslider", {}, "popupPostfix(\\t)",          "popupPostfix array [string \"\t\"]" },
+        { "rslider", {}, "popupPrefix(a\\nb)",         "popupPrefix array [string \"a\\nb\"]" },
+        { "rslider", {}, "popupPostfix(\\t)",          "popupPostfix array [string \"\\t\"]" },
         { "rslider", {}, "popupPrefix()",              "popupPrefix void" },
     };
 

@@ -18,7 +18,7 @@ namespace
     {
         if (! node.hasProperty (name))
             return "absent";
-        return DefaultsGolden::describe (node.getProperty (name));
+        return NodeDump::describe (node.getProperty (name));
     }
 
     juce::StringArray propertyNames (const juce::ValueTree& node)

@@ -15,6 +15,13 @@ namespace NodeDump
         return juce::String (buffer, static_cast<size_t> (result.ptr - buffer));
     }
 
+    /** A text in double quotes, with backslash, quote, line feed and tab escaped. */
+    inline juce::String quoted (const juce::String& text)
+    {
+        return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"")
+                          .replace ("\n", "\\n").replace ("\t", "\\t") + "\"";
+    }
+
     /** "kind value": int 3, double 0.5, string "a", void, array [int 1, string "b"]. */
     inline juce::String describe (const juce::var& value)
     {
@@ -23,7 +30,7 @@ namespace NodeDump
         if (value.isInt())       return "int " + juce::String (static_cast<int> (value));
         if (value.isInt64())     return "int64 " + juce::String (static_cast<juce::int64> (value));
         if (value.isDouble())    return "double " + formatDouble (static_cast<double> (value));
-        if (value.isString())    return "string \"" + value.toString() + "\"";
+        if (value.isString())    return "string " + quoted (value.toString());
 
         if (auto* elements = value.getArray())
         {
@@ -35,7 +42,7 @@ namespace NodeDump
             return "array [" + parts.joinIntoString (", ") + "]";
         }
 
-        return "other";
+        return "other " + quoted (value.toString());
     }
 
     /** One line per property in the node's order. */
