@@ -1,0 +1,108 @@
+#include "CsoundPluginProcessor.h"
+
+#include "CsoundPluginEditor.h"
+
+#include <mutex>
+
+namespace
+{
+    // A plug-in must not install signal handlers or exit hooks in its host's process.
+    void initialiseCsoundLibrary()
+    {
+        static std::once_flag once;
+        std::call_once (once, [] { csoundInitialize (CSOUNDINIT_NO_SIGNAL_HANDLER | CSOUNDINIT_NO_ATEXIT); });
+    }
+
+    juce::AudioPlayHead::CurrentPositionInfo defaultPosition()
+    {
+        juce::AudioPlayHead::CurrentPositionInfo position;
+        position.resetToDefault();
+        return position;
+    }
+}
+
+CsoundPluginProcessor::CsoundPluginProcessor (juce::File csdFile, const BusesProperties& layout)
+    : juce::AudioProcessor (layout),
+      hostPosition (defaultPosition()),
+      lastBlockTimeMs (juce::Time::getMillisecondCounterHiRes()),
+      compiledCsdFile (csdFile)
+{
+    initialiseCsoundLibrary();
+    numCsoundOutputChannels = getTotalNumOutputChannels();
+}
+
+CsoundPluginProcessor::~CsoundPluginProcessor()
+{
+    cancelPendingUpdate();
+    destroyCsoundGlobals();
+
+    // The engine does not release its message buffer when it is destroyed.
+    if (csound != nullptr)
+        csound->DestroyMessageBuffer();
+
+    // Only here: a set-up must not make the framework forget an editor that is still open.
+    if (auto* editor = getActiveEditor())
+        editorBeingDeleted (editor);
+}
+
+const juce::String CsoundPluginProcessor::getName() const
+{
+    return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileNameWithoutExtension();
+}
+
+void CsoundPluginProcessor::releaseResources()
+{
+}
+
+bool CsoundPluginProcessor::isBusesLayoutSupported (const BusesLayout&) const
+{
+    if (wrapperType == wrapperType_VST)
+    {
+        const juce::PluginHostType host;
+
+        if (host.isAbletonLive() || host.isReaper())
+            return false;
+    }
+
+    return true;
+}
+
+void CsoundPluginProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+}
+
+double CsoundPluginProcessor::getTailLengthSeconds() const { return 0.0; }
+bool CsoundPluginProcessor::acceptsMidi() const { return true; }
+bool CsoundPluginProcessor::producesMidi() const { return true; }
+
+juce::AudioProcessorEditor* CsoundPluginProcessor::createEditor()
+{
+    return new CsoundPluginEditor (*this);
+}
+
+bool CsoundPluginProcessor::hasEditor() const { return true; }
+
+int CsoundPluginProcessor::getNumPrograms() { return 1; }
+int CsoundPluginProcessor::getCurrentProgram() { return 0; }
+void CsoundPluginProcessor::setCurrentProgram (int) {}
+const juce::String CsoundPluginProcessor::getProgramName (int) { return {}; }
+void CsoundPluginProcessor::changeProgramName (int, const juce::String&) {}
+
+void CsoundPluginProcessor::getStateInformation (juce::MemoryBlock&) {}
+void CsoundPluginProcessor::setStateInformation (const void*, int) {}
+
+void CsoundPluginProcessor::handleAsyncUpdate()
+{
+    if (guiUpdateMode == 0)
+        return;
+
+    pullChannelValues();
+    guiRefreshHook();
+
+    if (guiUpdateMode != 1)
+        applyQueuedWidgetUpdates();
+}
+
+void CsoundPluginProcessor::guiRefreshHook() {}
+void CsoundPluginProcessor::applyQueuedWidgetUpdates() {}
+void CsoundPluginProcessor::pullChannelValues() {}

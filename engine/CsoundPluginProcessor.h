@@ -1,0 +1,200 @@
+#pragma once
+
+#include "CsdHeader.h"
+#include "GraphDisplayBuffer.h"
+#include "SequencerGrid.h"
+#include "TableSamples.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <csound.hpp>
+
+#include <atomic>
+#include <memory>
+
+/** The audio-processor base of the plug-in: owns one Csound instance, sets it up and
+    compiles a document with it, runs it one control period at a time inside the host's
+    audio callback, and keeps the display data and console text that widgets ask for.
+
+    Every engine call made from outside the audio thread while the instance may be
+    performing (set-up, channel initialisation, table copies) holds getCallbackLock(). */
+class CsoundPluginProcessor : public juce::AudioProcessor,
+                              public juce::AsyncUpdater
+{
+public:
+    CsoundPluginProcessor (juce::File csdFile, const BusesProperties& layout);
+    ~CsoundPluginProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** The periodic GUI refresh, dispatched by guiUpdateMode. */
+    void handleAsyncUpdate() override;
+
+    //==============================================================================
+    /** Called on every GUI refresh after the channel pull; does nothing here. */
+    virtual void guiRefreshHook();
+    /** Applies the widget updates the orchestra queued; does nothing here. */
+    virtual void applyQueuedWidgetUpdates();
+    /** Pulls the widgets' channel values from the engine; does nothing here. */
+    virtual void pullChannelValues();
+    /** Pushes every widget's value and the reserved channels into a freshly compiled
+        engine and performs one control period, under the callback lock. */
+    virtual void initAllCsoundChannels (juce::ValueTree widgetTree);
+
+    //==============================================================================
+    /** Replaces the engine instance by a new one and compiles file with it.
+        folder is the original document's folder (relative paths resolve against it);
+        sampleRate is used when the document's header names none.
+        Returns true when the compile succeeded; success lifts a suspension of processing. */
+    bool SetupAndCompile (juce::File file, juce::String folder, int sampleRate);
+
+    /** Gives the engine one "--omacro:" option per #define line of the GUI section. */
+    void setMacroOptions (const juce::String& csdText);
+
+    /** Creates the engine globals tambornData and tambornWidgetsValueTree when missing;
+        an existing tree handle is pointed at widgetTree. */
+    void createCsoundGlobals (juce::ValueTree widgetTree);
+
+    /** Detaches the current logger and destroys the engine globals with their objects. */
+    void destroyCsoundGlobals();
+
+    /** Opens "<document stem>_Log.txt" beside the document and makes it the current logger. */
+    void openLogFile (const juce::String& documentPath);
+
+    //==============================================================================
+    /** Runs the engine over one host block, one control period at a time. */
+    template <typename SampleType>
+    void renderBlock (juce::AudioBuffer<SampleType>& buffer, juce::MidiBuffer& midiMessages);
+
+    /** Performs one control period, feeds the GUI refresh and writes the transport channels. */
+    void performKsmpsCycle();
+
+    //==============================================================================
+    // Engine hooks: plain functions that recover the processor from the engine's host data.
+    static int openMidiInputCallback (CSOUND* csound, void** userData, const char* deviceName);
+    static int readMidiCallback (CSOUND* csound, void* userData, unsigned char* buffer, int capacity);
+    static int openMidiOutputCallback (CSOUND* csound, void** userData, const char* deviceName);
+    static int writeMidiCallback (CSOUND* csound, void* userData, const unsigned char* bytes, int count);
+
+    static void makeGraphCallback (CSOUND* csound, WINDAT* window, const char* name);
+    static void drawGraphCallback (CSOUND* csound, WINDAT* window);
+    static void killGraphCallback (CSOUND* csound, WINDAT* window);
+    static int exitGraphCallback (CSOUND* csound);
+
+    //==============================================================================
+    /** The first display buffer whose caption contains name and fits displayType, or nullptr.
+        Buffers are never removed while the processor lives. */
+    GraphDisplayBuffer* getGraphDisplayBuffer (const juce::String& name, const juce::String& displayType);
+
+    /** True when new points arrived for the variable since the last call; clears the flag. */
+    bool getAndClearSignalFlag (const juce::String& variableName);
+
+    /** A copy of a function table's values; empty without a compiled engine or table. */
+    TableSamples getTableSamples (int tableNumber);
+
+    /** Registers the cell grid of an event sequencer; a grid of the same channel is reused. */
+    void addSequencerGrid (int rows, int columns, const juce::String& channel);
+    void setSequencerGridCell (int column, int row, const juce::String& channel, const juce::String& text);
+
+    /** Takes the engine's buffered console messages, filtered, logs them and returns them. */
+    juce::String drainConsoleMessages();
+
+    /** The text of a string channel, at most 4095 bytes, read under the channel's lock. */
+    juce::String readStringChannel (const juce::String& channelName);
+
+    //==============================================================================
+    bool midiWholeBlock = false;
+    bool firstInitPass = true;
+    /** The last play-head position the audio thread saw (120 bpm, 4/4 until then). */
+    juce::AudioPlayHead::CurrentPositionInfo hostPosition;
+    int numSequencerGrids = 0;
+    juce::MidiKeyboardState keyboardState;
+    juce::OwnedArray<SequencerGrid> sequencerGrids;
+    juce::OwnedArray<GraphDisplayBuffer, juce::CriticalSection> graphDisplayBuffers;
+    std::atomic<double> lastBlockTimeMs;
+    bool recompiledInPrepareToPlay = false;
+    /** The form's guiMode: 1 "polling", 0 "queue", 2 any other text. */
+    int guiUpdateMode = 1;
+
+protected:
+    juce::MidiBuffer midiOutputBuffer;
+    int guiRefreshCounter = 0;
+
+public:
+    /** The form's guiRefresh: the refresh fires every guiRefreshRate + 2 control periods. */
+    int guiRefreshRate = 128;
+
+protected:
+    juce::MidiBuffer midiInputBuffer;
+    /** Scratch for the MIDI events that did not fit into the engine's read. */
+    juce::MidiBuffer midiCarryBuffer;
+    juce::String csoundOutput;
+    std::unique_ptr<CSOUND_PARAMS> csoundParams;
+
+public:
+    /** 0 compiled; -1 before any compile or without a Csound section; else the engine's error. */
+    int compileResult = -1;
+
+protected:
+    int numCsoundOutputChannels = 0;
+
+public:
+    /** Per display variable name, whether new points arrived; guarded by graphDisplayBuffers' lock. */
+    juce::NamedValueSet signalFlags;
+
+protected:
+    double zeroDbFs = 0.0;
+    MYFLT* spout = nullptr;
+    int csoundSampleRate = 44100;
+    int ksmpsPosition = 0;
+    int ksmps = 0;
+
+public:
+    /** The file last given to the set-up: the document or its preprocessed copy. */
+    juce::File compiledCsdFile;
+    /** The original document's folder: value of CSD_PATH and base of relative paths. */
+    juce::String csdDirectory;
+    std::unique_ptr<Csound> csound;
+
+protected:
+    std::unique_ptr<juce::FileLogger> fileLogger;
+    std::atomic<bool> csoundFinished { false };
+
+public:
+    /** The form's latency: -1 forces ksmps 1 and reports none; 0 reports the engine's ksmps. */
+    int latencySetting = 32;
+
+private:
+    void writeTransportChannels (const juce::AudioPlayHead::CurrentPositionInfo& position);
+    bool readPlayHead (juce::AudioPlayHead::CurrentPositionInfo& position);
+    void writeWidgetChannels (juce::ValueTree widgetTree);
+    void writeReservedChannels();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CsoundPluginProcessor)
+};

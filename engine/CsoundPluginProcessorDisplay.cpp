@@ -1,0 +1,285 @@
+#include "CsoundPluginProcessor.h"
+
+#include <csdl.h>
+#include <cwindow.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+    constexpr int maxStringChannelBytes = 4095;
+
+    juce::String captionOf (const WINDAT* window)
+    {
+        return juce::String::fromUTF8 (window->caption, static_cast<int> (strnlen (window->caption, CAPSIZE)));
+    }
+
+    /** The orchestra variable named in a display caption such as "instr 1, signal aOut:". */
+    juce::String variableNameFromCaption (const juce::String& caption)
+    {
+        const auto text = caption.substring (caption.indexOf ("signal ") + 7);
+
+        if (text.contains (","))
+            return text.upToFirstOccurrenceOf (",", false, false);
+
+        if (text.indexOf (":") > 0)
+            return text.upToFirstOccurrenceOf (":", false, false);
+
+        return {};
+    }
+
+    bool captionFitsDisplayType (const juce::String& caption, const juce::String& displayType)
+    {
+        if (displayType.isEmpty() || displayType == "lissajous")
+            return true;
+
+        if (displayType == "waveform")
+            return ! caption.contains ("fft");
+
+        return caption.contains ("fft");
+    }
+
+    bool isFilteredConsoleMessage (const juce::String& message)
+    {
+        return message.contains ("midi channel")
+            || message.contains ("is muted")
+            || message.contains ("Score finished in csoundPerformKsmps()");
+    }
+}
+
+void CsoundPluginProcessor::makeGraphCallback (CSOUND* engine, WINDAT* window, const char*)
+{
+    auto* processor = static_cast<CsoundPluginProcessor*> (csoundGetHostData (engine));
+
+    if (processor == nullptr || window == nullptr)
+        return;
+
+    const auto caption = captionOf (window);
+
+    if (caption.contains ("ftable"))
+        return;
+
+    const juce::ScopedLock sl (processor->graphDisplayBuffers.getLock());
+
+    for (auto* buffer : processor->graphDisplayBuffers)
+        if (buffer->caption == caption)
+            return;
+
+    auto* buffer = new GraphDisplayBuffer();
+    buffer->yScale = static_cast<float> (window->oabsmax);
+    buffer->windowId = static_cast<int> (window->windid);
+    buffer->min = static_cast<int> (window->min);
+    buffer->max = static_cast<int> (window->max);
+    buffer->size = static_cast<int> (window->npts);
+    buffer->caption = caption;
+    buffer->variableName = variableNameFromCaption (caption);
+    processor->graphDisplayBuffers.add (buffer);
+
+    if (buffer->variableName.isNotEmpty())
+        processor->signalFlags.set (buffer->variableName, false);
+}
+
+void CsoundPluginProcessor::drawGraphCallback (CSOUND* engine, WINDAT* window)
+{
+    auto* processor = static_cast<CsoundPluginProcessor*> (csoundGetHostData (engine));
+
+    if (processor == nullptr || window == nullptr)
+        return;
+
+    auto* buffer = processor->getGraphDisplayBuffer (captionOf (window), {});
+
+    if (buffer == nullptr)
+        return;
+
+    {
+        const juce::ScopedLock sl (buffer->points.lock);
+        auto& points = buffer->points.samples;
+        points.resize (juce::jmax (0, static_cast<int> (window->npts)));
+
+        for (int i = 0; i < points.size(); ++i)
+            points.setUnchecked (i, static_cast<float> (window->fdata[i]));
+    }
+
+    if (buffer->variableName.isNotEmpty())
+    {
+        const juce::ScopedLock sl (processor->graphDisplayBuffers.getLock());
+        processor->signalFlags.set (buffer->variableName, true);
+    }
+}
+
+void CsoundPluginProcessor::killGraphCallback (CSOUND*, WINDAT*)
+{
+}
+
+int CsoundPluginProcessor::exitGraphCallback (CSOUND*)
+{
+    return 0;
+}
+
+GraphDisplayBuffer* CsoundPluginProcessor::getGraphDisplayBuffer (const juce::String& name, const juce::String& displayType)
+{
+    const juce::ScopedLock sl (graphDisplayBuffers.getLock());
+
+    for (auto* buffer : graphDisplayBuffers)
+        if (buffer->caption.isNotEmpty() && buffer->caption.contains (name)
+            && captionFitsDisplayType (buffer->caption, displayType))
+            return buffer;
+
+    return nullptr;
+}
+
+bool CsoundPluginProcessor::getAndClearSignalFlag (const juce::String& variableName)
+{
+    if (variableName.isEmpty())
+        return false;
+
+    const juce::ScopedLock sl (graphDisplayBuffers.getLock());
+    const bool flag = signalFlags.getWithDefault (variableName, false);
+    signalFlags.set (variableName, false);
+    return flag;
+}
+
+TableSamples CsoundPluginProcessor::getTableSamples (int tableNumber)
+{
+    TableSamples result;
+
+    // Length and copy under one hold of the callback lock: the table cannot change size between them.
+    const juce::ScopedLock sl (getCallbackLock());
+
+    if (compileResult != 0 || csound == nullptr)
+        return result;
+
+    auto* engine = csound->GetCsound();
+    const auto length = csoundTableLength (engine, tableNumber);
+
+    if (length < 0)
+        return result;
+
+    std::vector<MYFLT> values (static_cast<size_t> (length));
+
+    if (length > 0)
+        csoundTableCopyOut (engine, tableNumber, values.data());
+
+    result.samples.ensureStorageAllocated (length);
+
+    for (auto value : values)
+        result.samples.add (static_cast<float> (value));
+
+    return result;
+}
+
+void CsoundPluginProcessor::addSequencerGrid (int rows, int columns, const juce::String& channel)
+{
+    SequencerGrid* grid = nullptr;
+
+    for (auto* existing : sequencerGrids)
+        if (existing->channel == channel)
+            grid = existing;
+
+    // A widget built again (the editor reopened) gets its channel's grid back, with the
+    // cells it held where the size still fits.
+    if (grid == nullptr)
+    {
+        grid = sequencerGrids.add (new SequencerGrid());
+        grid->channel = channel;
+    }
+
+    while (grid->columns.size() > juce::jmax (0, columns))
+        grid->columns.removeLast();
+
+    while (grid->columns.size() < columns)
+        grid->columns.add (new juce::StringArray());
+
+    for (auto* column : grid->columns)
+    {
+        if (column->size() > rows)
+            column->removeRange (juce::jmax (0, rows), column->size());
+
+        while (column->size() < rows)
+            column->add (" ");
+    }
+
+    numSequencerGrids = sequencerGrids.size();
+}
+
+void CsoundPluginProcessor::setSequencerGridCell (int column, int row, const juce::String& channel, const juce::String& text)
+{
+    for (auto* grid : sequencerGrids)
+        if (grid->channel == channel && juce::isPositiveAndBelow (column, grid->columns.size()))
+            grid->columns[column]->set (row, text);
+}
+
+juce::String CsoundPluginProcessor::drainConsoleMessages()
+{
+    if (csound == nullptr)
+        return {};
+
+    const auto count = csound->GetMessageCnt();
+    csoundOutput = {};
+
+    if (count != 0)
+    {
+        while (csound->GetMessageCnt() > 0)
+        {
+            const juce::String message (juce::CharPointer_UTF8 (csound->GetFirstMessage()));
+
+            if (! isFilteredConsoleMessage (message))
+                csoundOutput += message;
+
+            csound->PopFirstMessage();
+        }
+
+        juce::Logger::writeToLog (csoundOutput);
+
+        if (csoundFinished)
+            suspendProcessing (true);
+    }
+
+    return csoundOutput;
+}
+
+juce::String CsoundPluginProcessor::readStringChannel (const juce::String& channelName)
+{
+    if (csound == nullptr)
+        return {};
+
+    auto* engine = csound->GetCsound();
+    MYFLT* storage = nullptr;
+
+    if (csoundGetChannelPtr (engine, &storage, channelName.toRawUTF8(), CSOUND_STRING_CHANNEL | CSOUND_OUTPUT_CHANNEL) != CSOUND_SUCCESS
+        || storage == nullptr)
+        return {};
+
+    // One byte beyond the limit tells whether the cut falls inside a character.
+    char text[maxStringChannelBytes + 2] = {};
+    size_t length = 0;
+
+    {
+        auto* lock = reinterpret_cast<spin_lock_t*> (csoundGetChannelLock (engine, channelName.toRawUTF8()));
+        const auto* string = reinterpret_cast<const STRINGDAT*> (storage);
+
+        if (lock != nullptr)
+            csoundSpinLock (lock);
+
+        if (string->data != nullptr)
+        {
+            length = strnlen (string->data, maxStringChannelBytes + 1);
+            std::memcpy (text, string->data, length);
+        }
+
+        if (lock != nullptr)
+            csoundSpinUnLock (lock);
+    }
+
+    if (length > maxStringChannelBytes)
+    {
+        // A cut inside a multi-byte character would leave invalid UTF-8.
+        length = maxStringChannelBytes;
+
+        while (length > 0 && (static_cast<unsigned char> (text[length]) & 0xc0) == 0x80)
+            --length;
+    }
+
+    return juce::String::fromUTF8 (text, static_cast<int> (length));
+}
