@@ -64,7 +64,8 @@ namespace
             case hashIdentifierName ("caption"):       case hashIdentifierName ("channelType"):
             case hashIdentifierName ("child"):         case hashIdentifierName ("currentDir"):
             case hashIdentifierName ("displayType"):   case hashIdentifierName ("file"):
-            case hashIdentifierName ("fileType"):      case hashIdentifierName ("identChannel"):
+            case hashIdentifierName ("fileType"):      case hashIdentifierName ("guiMode"):
+            case hashIdentifierName ("identChannel"):
             case hashIdentifierName ("imgpath"):       case hashIdentifierName ("kind"):
             case hashIdentifierName ("logger"):        case hashIdentifierName ("manufacturer"):
             case hashIdentifierName ("mode"):          case hashIdentifierName ("mountPoint"):
@@ -111,6 +112,7 @@ namespace
 
             case hashIdentifierName ("factoryFolder"):    case hashIdentifierName ("userFolder"):
             case hashIdentifierName ("sliderBounds"):     case hashIdentifierName ("valueTextBoxBounds"):
+            case hashIdentifierName ("importfiles"):
                 return Rule::list;
 
             case hashIdentifierName ("svgElement"):       return Rule::svgElement;

@@ -84,6 +84,9 @@ TEST (IdentifierParserTests, DispatchRows)
         { "signaldisplay", "signalVariable(a, b)",     "signalVariable array [string \"a\", string \"b\"]" },
         { "signaldisplay", "updateRate(50)",           "updaterate double 50" },
         { "webview", "mountPoint(\"web/site\")",       "mountPoint string \"web/site\"" },
+        // The form's update mode and import list, which the processor reads.
+        { "form",    "guiMode(\"queue\")",              "guiMode string \"queue\"" },
+        { "form",    "importfiles(\"a.txt\", \"b.xml\")", "importfiles array [string \"a.txt\", string \" b.xml\"]" },
         // Colours: as text under their own name, or through setColour.
         { "rslider",  "trackerColour(red)",            "trackerColour string \"ffff0000\"" },
         { "rslider",  "outlineColour(0, 0, 255, 0)",   "outlineColour string \"ff\"" },

@@ -1,0 +1,14 @@
+#include "DocumentLocation.h"
+#include "TambornPluginProcessor.h"
+
+// The wrapper's factory: the document is paired with the plug-in module by name, so
+// a renamed bundle is another plug-in with another document.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    const auto location = locateDocument (juce::File::getSpecialLocation (juce::File::currentExecutableFile),
+                                          juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory));
+    if (! location.found)
+        juce::Logger::writeToLog (missingDocumentMessage (location.document));
+
+    return new TambornPluginProcessor (location.document, TambornPluginProcessor::busLayoutFromCsd (location.document));
+}

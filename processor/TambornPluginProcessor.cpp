@@ -1,0 +1,121 @@
+#include "TambornPluginProcessor.h"
+
+#include <WidgetTree.h>
+
+namespace
+{
+    juce::int64 lastWriteTimeMs (const juce::File& file)
+    {
+        return file.existsAsFile() ? file.getLastModificationTime().toMilliseconds() : 0;
+    }
+}
+
+TambornPluginProcessor::TambornPluginProcessor (juce::File document, const BusesProperties& buses)
+    : CsoundPluginProcessor (document, buses),
+      csdFile (document),
+      documentFile (document)
+{
+    createCsound (document, true);
+    startTimer (20);
+    juce::Logger::writeToLog ("TambornPluginProcessor::TambornPluginProcessor");
+}
+
+TambornPluginProcessor::~TambornPluginProcessor()
+{
+    // Editor components and opcodes that still share the tree see it empty.
+    widgetTree.removeAllChildren (nullptr);
+    juce::Logger::writeToLog ("TambornPluginProcessor::~TambornPluginProcessor");
+    stopTimer();
+}
+
+void TambornPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    CsoundPluginProcessor::prepareToPlay (sampleRate, samplesPerBlock);
+
+    const auto rateChanged = static_cast<double> (samplingRate) != sampleRate;
+    samplingRate = static_cast<int> (sampleRate);
+
+    // A recompile starts the engine from its defaults: the widgets' values go in again.
+    if (rateChanged || recompiledInPrepareToPlay)
+        initAllCsoundChannels (widgetTree);
+
+    recompiledInPrepareToPlay = false;
+}
+
+void TambornPluginProcessor::timerCallback()
+{
+    if (fileWatchCounter == 0 && autoUpdateEnabled)
+    {
+        const auto modified = lastWriteTimeMs (documentFile);
+        if (modified != csdLastModifiedMs && documentFile.existsAsFile())
+        {
+            csdLastModifiedMs = modified;
+            createCsound (documentFile, false);
+        }
+    }
+
+    if (guiUpdateMode == 0)
+        applyQueuedWidgetUpdates();
+
+    fileWatchCounter = fileWatchCounter < 500 ? fileWatchCounter + 1 : 0;
+}
+
+void TambornPluginProcessor::createCsound (juce::File document, bool buildHostParameters)
+{
+    juce::ignoreUnused (buildHostParameters);
+
+    if (document.getFullPathName().isEmpty() || ! document.existsAsFile())
+        return;
+
+    juce::Logger::writeToLog ("TambornPluginProcessor::createCsound");
+
+    documentFile = document;
+    csdFile = document;
+    readFormSize();
+
+    juce::StringArray lines;
+    lines.addLines (document.loadFileAsString());
+
+    const auto changed = preprocessCsd (lines);
+    parseGuiSection (lines);
+
+    // Relative paths of the document resolve against its own folder, also when the
+    // engine compiles a run file from the private folder.
+    const auto documentFolder = document.getParentDirectory().getFullPathName();
+    if (changed)
+        csdFile = runFile.write (document.getFileNameWithoutExtension(), RunFile::textFromLines (lines));
+
+    if (! SetupAndCompile (csdFile, documentFolder, samplingRate))
+        suspendProcessing (true);
+
+    initAllCsoundChannels (widgetTree);
+
+    csdLastModifiedMs = lastWriteTimeMs (documentFile);
+}
+
+void TambornPluginProcessor::readFormSize()
+{
+    juce::StringArray lines;
+    lines.addLines (csdFile.loadFileAsString());
+
+    for (const auto& line : lines)
+    {
+        if (line.contains ("</Tamborn>"))
+            break;
+
+        juce::ValueTree scratch ("temp");
+        WidgetTree::fillFromLine (scratch, line, 0);
+
+        if (WidgetTree::getString (scratch, PropertyIds::type) == WidgetTypes::form)
+        {
+            screenHeight = static_cast<int> (WidgetTree::getNumber (scratch, PropertyIds::height));
+            screenWidth = static_cast<int> (WidgetTree::getNumber (scratch, PropertyIds::width));
+        }
+    }
+}
+
+juce::StringArray automatableWidgetTypes()
+{
+    return { "hslider", "eventsequencer", "hslider2", "hslider3", "rslider", "vslider", "vslider2", "hrange",
+             "vrange", "vslider3", "optionbutton", "combobox", "checkbox", "encoder", "xypad", "button", "nslider" };
+}

@@ -1,0 +1,177 @@
+// Builds the widget tree from the GUI section: one node per widget line, typed by the
+// widget's channel, with braces giving each widget its parent.
+#include "TambornPluginProcessor.h"
+
+#include <Utilities.h>
+#include <WidgetTree.h>
+
+namespace
+{
+    const juce::Identifier precedingCharactersId { "precedingCharacters" };
+
+    bool isClosingTag (const juce::String& line)
+    {
+        return line.equalsIgnoreCase ("</Tamborn>");
+    }
+
+    bool isComment (const juce::String& line)
+    {
+        return line.trimStart().startsWithChar (';');
+    }
+
+    bool hasContinuation (const juce::String& line)
+    {
+        return line.contains (" \\");
+    }
+
+    juce::String withoutBlanks (const juce::String& text)
+    {
+        return text.removeCharacters (" \t");
+    }
+}
+
+void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
+{
+    // Form pass: every form line of the document, also outside the GUI section.
+    for (const auto& line : lines)
+    {
+        juce::ValueTree scratch ("temp");
+        WidgetTree::fillFromLine (scratch, line, 0);
+        if (WidgetTree::getString (scratch, PropertyIds::type) != WidgetTypes::form)
+            continue;
+
+        if (line.contains ("autoUpdate()") || line.contains ("autoupdate()"))
+            autoUpdateEnabled = true;
+
+        const auto typefaceName = WidgetTree::getString (scratch, PropertyIds::typeface);
+        const auto fontFile = typefaceName.isNotEmpty() ? documentFile.getParentDirectory().getChildFile (typefaceName)
+                                                        : juce::File();
+        const auto typeface = fontFile.existsAsFile() ? loadTypefaceFromFile (fontFile) : juce::Typeface::Ptr();
+
+        if (typeface != nullptr)
+        {
+            customTypeface = juce::Font (typeface);
+            customFontFile = fontFile.getFullPathName();
+        }
+        else
+        {
+            customTypeface = juce::Font (999.0f, juce::Font::plain);
+        }
+    }
+
+    // Widget pass.
+    widgetTree.removeAllChildren (nullptr);
+    juce::StringArray parentStack;
+    plantLineOffset = 0;
+    collectMacros (lines);
+
+    for (int k = 0; k < lines.size(); ++k)
+    {
+        const auto& line = lines[k];
+        if (isComment (line))
+            continue;
+        if (isClosingTag (line))
+            break;
+
+        juce::ValueTree scratch ("WidgetFromLine_" + juce::String (k));
+
+        auto text = line.replace ("\t", " ");
+        if (hasContinuation (text))
+        {
+            for (int next = k + 1; next < lines.size(); ++next)
+            {
+                text << lines[next];
+                if (! hasContinuation (lines[next]))
+                    break;
+            }
+
+            // The line parser would read a marker as part of the next identifier's name.
+            text = text.replace (" \\", " ");
+        }
+
+        expandMacros (text);
+
+        if (text.contains ("{"))
+            WidgetTree::setNumber (scratch, PropertyIds::containsOpeningCurlyBracket, 1);
+        if (text.contains ("}"))
+            WidgetTree::setNumber (scratch, PropertyIds::containsClosingCurlyBracket, 1);
+
+        if (text.contains (";") && ! text.contains ("svgElement") && ! text.contains ("populate"))
+            text = text.upToFirstOccurrenceOf (";", false, false);
+        const auto comment = text.contains (";") ? text.fromFirstOccurrenceOf (";", true, false) : juce::String();
+
+        // A preset-list combo box carries the preset name as text and is no host parameter.
+        if (text.contains ("populate") && text.contains ("snaps") && text.contains ("combobox"))
+            text = text.replace ("combobox", "combobox channelType(\"string\") automatable(0)");
+
+        WidgetTree::fillFromLine (scratch, text.trimStart() + comment, k);
+
+        const auto channel = WidgetTree::getString (scratch, PropertyIds::channel);
+        juce::ValueTree node (channel.isNotEmpty() ? juce::Identifier (channel) : scratch.getType());
+        node.copyPropertiesFrom (scratch, nullptr);
+
+        // A widget on the line that closes a group belongs to the enclosing group.
+        if (line.contains ("}") && ! parentStack.isEmpty())
+            parentStack.remove (parentStack.size() - 1);
+        if (! parentStack.isEmpty())
+            WidgetTree::setString (node, PropertyIds::parent, parentStack[parentStack.size() - 1]);
+
+        WidgetTree::setNumber (node, PropertyIds::lineNumber, static_cast<float> (k - plantLineOffset));
+        WidgetTree::setString (node, PropertyIds::csdfile, csdFile.getFullPathName());
+        WidgetTree::setProperty (node, PropertyIds::macronames, macroNames);
+        WidgetTree::setProperty (node, PropertyIds::macrostrings, macroStrings);
+
+        const auto type = WidgetTree::getString (node, PropertyIds::type);
+        if (type == WidgetTypes::form)
+        {
+            const auto caption = WidgetTree::getString (node, PropertyIds::caption);
+            pluginName = caption.isNotEmpty() ? caption : juce::String ("Untitled");
+
+            const auto mode = WidgetTree::getString (node, PropertyIds::guiMode);
+            guiUpdateMode = mode == "polling" ? 1 : (mode == "queue" ? 0 : 2);
+
+            if (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::logger)) == 1)
+                openLogFile (documentFile.getFullPathName());
+
+            guiRefreshRate = static_cast<int> (WidgetTree::getNumber (node, PropertyIds::guiRefresh));
+        }
+
+        const auto typePosition = type.isNotEmpty() ? text.indexOf (type) : -1;
+        WidgetTree::setString (node, precedingCharactersId, typePosition > 0 ? text.substring (0, typePosition) : juce::String());
+
+        if (type == WidgetTypes::combobox && WidgetTree::getString (node, PropertyIds::mode) == "resize")
+        {
+            WidgetTree::setString (node, PropertyIds::channel, "PluginResizerCombBox");
+            WidgetTree::setNumber (node, PropertyIds::automatable, 0);
+        }
+
+        const auto name = WidgetTree::getString (node, PropertyIds::name);
+        if (name.isNotEmpty())
+            widgetTree.appendChild (node, nullptr);
+
+        const auto nextLineOpens = k + 1 < lines.size() && withoutBlanks (lines[k + 1]).startsWith ("{");
+        if ((line.contains ("{") || nextLineOpens) && ! withoutBlanks (text).startsWith ("{"))
+        {
+            parentStack.add (name);
+            if (widgetTree.getNumChildren() > 0)
+                WidgetTree::setNumber (widgetTree.getChild (widgetTree.getNumChildren() - 1), PropertyIds::isparent, 1);
+        }
+
+        const auto widgetArray = WidgetTree::getProperty (node, PropertyIds::widgetArray);
+        const auto identChannelArray = WidgetTree::getProperty (node, PropertyIds::identChannelArray);
+        if (widgetArray.isArray() && identChannelArray.isArray() && widgetArray.size() > 0 && identChannelArray.size() > 0)
+        {
+            for (int i = 0; i < widgetArray.size(); ++i)
+            {
+                const auto identChannel = i < identChannelArray.size() ? identChannelArray[i].toString() : juce::String();
+                // A tree type cannot be empty: a copy without an ident channel keeps the widget's type.
+                juce::ValueTree copy (identChannel.isNotEmpty() ? juce::Identifier (identChannel) : node.getType());
+                copy.copyPropertiesFrom (node, nullptr);
+                WidgetTree::setString (copy, PropertyIds::name, name + juce::String (i + 9999));
+                WidgetTree::setString (copy, PropertyIds::channel, widgetArray[i].toString());
+                WidgetTree::setString (copy, PropertyIds::identChannel, identChannel);
+                widgetTree.appendChild (copy, nullptr);
+            }
+        }
+    }
+}

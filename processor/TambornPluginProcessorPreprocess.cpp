@@ -1,0 +1,110 @@
+// Preprocessing of the document's lines before the GUI-section parse: macros, and the
+// detection of import files, which decides whether a run file is compiled.
+#include "TambornPluginProcessor.h"
+
+#include <WidgetTree.h>
+
+namespace
+{
+    juce::StringArray tokensOf (const juce::String& text)
+    {
+        juce::StringArray tokens;
+        tokens.addTokens (text, " \n\r\t", "\"");
+        tokens.removeEmptyStrings (true);
+        return tokens;
+    }
+}
+
+bool TambornPluginProcessor::preprocessCsd (juce::StringArray& lines)
+{
+    collectMacros (lines);
+
+    bool namesImportFiles = false;
+    for (const auto& line : lines)
+    {
+        auto copy = line;
+        expandMacros (copy);
+
+        juce::ValueTree scratch ("temp");
+        WidgetTree::fillFromLine (scratch, copy, 0);
+        if (WidgetTree::getString (scratch, PropertyIds::type) != WidgetTypes::form)
+            continue;
+
+        const auto files = WidgetTree::getProperty (scratch, PropertyIds::importfiles);
+        if (files.isArray() && files.size() > 0)
+            namesImportFiles = true;
+    }
+
+    return namesImportFiles;
+}
+
+void TambornPluginProcessor::collectMacros (const juce::StringArray& lines)
+{
+    juce::Array<juce::var> names, strings;
+    bool foundDefinition = false;
+
+    for (auto line : lines)
+    {
+        line = line.replace ("\n", " ");
+        const auto tokens = tokensOf (line);
+        if (tokens.size() < 2 || ! tokens[0].containsIgnoreCase ("define"))
+            continue;
+
+        const auto& name = tokens[1];
+        const auto body = line.contains (";")
+                              ? juce::String (" ")
+                              : line.fromFirstOccurrenceOf (name, false, false) + " ";
+
+        macroText.set ("$" + name, " " + body);
+        names.add ("$" + name);
+        strings.add (" " + body.trim());
+        macroNames = names;
+        macroStrings = strings;
+        foundDefinition = true;
+    }
+
+    macroText.set ("$SCREEN_WIDTH", juce::String (screenWidth));
+    macroText.set ("$SCREEN_HEIGHT", juce::String (screenHeight));
+
+    if (! foundDefinition)
+    {
+        if (auto* previousNames = macroNames.getArray())
+            names = *previousNames;
+        if (auto* previousStrings = macroStrings.getArray())
+            strings = *previousStrings;
+    }
+
+    names.add ("$SCREEN_WIDTH");
+    names.add ("$SCREEN_HEIGHT");
+    strings.add (juce::String (screenWidth));
+    strings.add (juce::String (screenHeight));
+    macroNames = names;
+    macroStrings = strings;
+}
+
+void TambornPluginProcessor::expandMacros (juce::String& line)
+{
+    juce::StringArray unresolved;
+
+    for (const auto& token : tokensOf (line.replace ("(", "( ")))
+    {
+        if (! token.startsWith ("$"))
+            continue;
+
+        unresolved.add (token);
+        const auto bare = token.removeCharacters (",() ");
+
+        for (const auto& entry : macroText)
+        {
+            const auto key = entry.name.toString();
+            if (bare == key)
+            {
+                unresolved.removeString (key);
+                line = line.replace (key, entry.value.toString());
+            }
+        }
+    }
+
+    for (const auto& token : unresolved)
+        line = line.replace (token, "");
+}

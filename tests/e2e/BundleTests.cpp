@@ -1,0 +1,238 @@
+// Runs the built plug-in bundle through tamborn-host, as a user's host would load it.
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+namespace
+{
+    struct Levels
+    {
+        double peak = -1.0;
+        double frequency = 0.0;
+        bool finite = false;
+    };
+
+    struct HostRun
+    {
+        int exitCode = -1;
+        juce::String output;
+
+        /** The levels the host printed for one channel of one instance and pass. */
+        Levels levels (int instance, const juce::String& pass = "first", int channel = 0) const
+        {
+            const auto prefix = "level instance=" + juce::String (instance) + " pass=" + pass
+                                + " channel=" + juce::String (channel) + " ";
+            for (const auto& line : juce::StringArray::fromLines (output))
+            {
+                if (! line.startsWith (prefix))
+                    continue;
+
+                juce::StringPairArray values;
+                for (const auto& token : juce::StringArray::fromTokens (line, " ", {}))
+                    values.set (token.upToFirstOccurrenceOf ("=", false, false), token.fromFirstOccurrenceOf ("=", false, false));
+                return { values["peak"].getDoubleValue(), values["frequency"].getDoubleValue(), values["finite"] == "1" };
+            }
+            ADD_FAILURE() << "no level line " << prefix << "in:\n" << output;
+            return {};
+        }
+    };
+
+    /** A folder with copies of the bundle under names of our choosing. */
+    class BundleFolder : public testing::Test
+    {
+    protected:
+        BundleFolder()
+        {
+            // Tests run in parallel processes: mkdtemp gives each its own folder.
+            auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("tamborn_e2e_XXXXXX").getFullPathName().toStdString();
+            folder = juce::File (juce::String (::mkdtemp (path.data())));
+        }
+
+        ~BundleFolder() override    { folder.deleteRecursively(); }
+
+        /** Copies the built bundle as Name.vst3 with Name.so inside, as a user renames a plug-in. */
+        juce::File installBundle (const juce::String& name)
+        {
+            const juce::File built (juce::File (TAMBORN_BUNDLE_PATH).getFullPathName());
+            const auto bundle = folder.getChildFile (name + ".vst3");
+            EXPECT_TRUE (built.copyDirectoryTo (bundle));
+            const auto modules = bundle.getChildFile ("Contents/x86_64-linux");
+            EXPECT_TRUE (modules.getChildFile ("Tamborn.so").moveFileTo (modules.getChildFile (name + ".so")) || name == "Tamborn");
+            return bundle;
+        }
+
+        juce::File writeDocument (const juce::String& fileName, const juce::String& text)
+        {
+            const auto file = folder.getChildFile (fileName);
+            file.replaceWithText (text);
+            return file;
+        }
+
+        HostRun runHost (const juce::StringArray& arguments)
+        {
+            juce::StringArray command { TAMBORN_HOST_PATH, "--rate", "48000", "--block", "256" };
+            command.addArray (arguments);
+
+            juce::ChildProcess process;
+            HostRun run;
+            if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            {
+                ADD_FAILURE() << "cannot start " << command.joinIntoString (" ");
+                return run;
+            }
+
+            run.output = process.readAllProcessOutput();
+            if (process.waitForProcessToFinish (50000))
+                run.exitCode = static_cast<int> (process.getExitCode());
+            else
+                process.kill();
+            return run;
+        }
+
+        juce::File folder;
+    };
+
+    /** A document whose instrument plays a sine: at a fixed frequency from the score, or at the
+        MIDI note's frequency when frequency is 0. */
+    juce::String sineDocument (double frequency, const juce::String& formExtras = {})
+    {
+        const auto fromMidi = frequency <= 0.0;
+        return "<Tamborn>\nform caption(\"Sine\") size(300, 200)" + formExtras + "\n"
+               "rslider bounds(10, 10, 60, 60), channel(\"amp\"), range(0, 1, 0.5)\n"
+               "</Tamborn>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d -+rtmidi=NULL -M0\n</CsOptions>\n<CsInstruments>\n"
+               "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+               + juce::String (fromMidi ? "massign 0, 1\n" : "")
+               + "instr 1\n"
+               + (fromMidi ? "icps cpsmidi\n" : "icps = " + juce::String (frequency) + "\n")
+               + "kamp chnget \"amp\"\na1 oscili kamp, icps\nouts a1, a1\nendin\n"
+                 "</CsInstruments>\n<CsScore>\n"
+               + (fromMidi ? "f0 3600\n" : "i1 0 3600\n")
+               + "</CsScore>\n</CsoundSynthesizer>\n";
+    }
+
+    void expectTone (const Levels& levels, double frequency)
+    {
+        EXPECT_TRUE (levels.finite);
+        EXPECT_NEAR (levels.peak, 0.5, 0.05);
+        EXPECT_NEAR (levels.frequency, frequency, frequency * 0.005);
+    }
+
+    void expectSilence (const Levels& levels)
+    {
+        EXPECT_TRUE (levels.finite);
+        EXPECT_LT (levels.peak, 1.0e-6);
+    }
+}
+
+TEST_F (BundleFolder, MidiNoteBesideTheBundlePlaysItsPitch)
+{
+    const auto bundle = installBundle ("Tamborn");
+    writeDocument ("Tamborn.csd", sineDocument (0.0));
+    const auto wav = folder.getChildFile ("note.wav");
+
+    const auto played = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "1", "--midi", "note:69",
+                                   "--out", wav.getFullPathName() });
+    EXPECT_EQ (played.exitCode, 0) << played.output;
+    expectTone (played.levels (0, "first", 0), 440.0);
+    expectTone (played.levels (0, "first", 1), 440.0);
+    EXPECT_GT (wav.getSize(), 48000 * 2 * 4);
+
+    const auto quiet = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5", "--midi", "none" });
+    EXPECT_EQ (quiet.exitCode, 0);
+    expectSilence (quiet.levels (0));
+}
+
+TEST_F (BundleFolder, ListsBusesFromTheDocument)
+{
+    const auto bundle = installBundle ("Tamborn");
+    writeDocument ("Tamborn.csd", sineDocument (440.0).replace ("nchnls = 2", "nchnls = 4\nnchnls_i = 2"));
+
+    const auto listed = runHost ({ "--plugin", bundle.getFullPathName(), "--list" });
+    EXPECT_EQ (listed.exitCode, 0);
+    EXPECT_TRUE (listed.output.contains ("bus direction=output index=1 channels=2 name=Output #2")) << listed.output;
+    EXPECT_TRUE (listed.output.contains ("bus direction=input index=0 channels=2 name=n'Input #1")) << listed.output;
+    EXPECT_FALSE (listed.output.contains ("bus direction=input index=1"));
+}
+
+TEST_F (BundleFolder, RenamedBundlesFindTheirOwnDocumentsAndRenderSideBySide)
+{
+    const auto synth = installBundle ("Tamborn");
+    const auto lead = installBundle ("Lead");
+    writeDocument ("Tamborn.csd", sineDocument (440.0));
+    writeDocument ("Lead.csd", sineDocument (660.0));
+
+    const auto alone = runHost ({ "--plugin", lead.getFullPathName(), "--seconds", "0.5" });
+    EXPECT_EQ (alone.exitCode, 0) << alone.output;
+    expectTone (alone.levels (0), 660.0);
+
+    const auto both = runHost ({ "--plugin", synth.getFullPathName(), "--plugin", lead.getFullPathName(), "--seconds", "0.5" });
+    EXPECT_EQ (both.exitCode, 0) << both.output;
+    expectTone (both.levels (0), 440.0);
+    expectTone (both.levels (1), 660.0);
+}
+
+TEST_F (BundleFolder, StateSavedByOneInstanceLoadsIntoAnother)
+{
+    const auto bundle = installBundle ("Tamborn");
+    writeDocument ("Tamborn.csd", sineDocument (440.0));
+    const auto state = folder.getChildFile ("state.bin");
+
+    const auto saved = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.1", "--save-state", state.getFullPathName() });
+    EXPECT_EQ (saved.exitCode, 0) << saved.output;
+    EXPECT_TRUE (state.existsAsFile());
+
+    const auto loaded = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5", "--load-state", state.getFullPathName() });
+    EXPECT_EQ (loaded.exitCode, 0) << loaded.output;
+    expectTone (loaded.levels (0), 440.0);
+}
+
+TEST_F (BundleFolder, MissingDocumentIsLoggedAndSilent)
+{
+    const auto bundle = installBundle ("Tamborn");
+
+    const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5", "--midi", "note:69" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.output.contains ("Could not find .csd file ")) << run.output;
+    EXPECT_TRUE (run.output.contains ("TambornAudio/Tamborn/Tamborn.csd, please make sure it's in the correct folder"));
+    expectSilence (run.levels (0));
+}
+
+TEST_F (BundleFolder, BrokenDocumentIsSilent)
+{
+    const auto bundle = installBundle ("Tamborn");
+    writeDocument ("Tamborn.csd", sineDocument (440.0).replace ("outs a1, a1", "outs a1, a1\nnot an opcode here"));
+
+    const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    expectSilence (run.levels (0));
+}
+
+// The plug-in looks at its document every 10.02 s, on its own message thread.
+TEST_F (BundleFolder, LiveReloadOfAnEditedDocumentChangesTheSound)
+{
+    const auto bundle = installBundle ("Tamborn");
+    const auto document = writeDocument ("Tamborn.csd", sineDocument (440.0, " autoUpdate()"));
+    const auto edited = writeDocument ("edited.txt", sineDocument (660.0, " autoUpdate()"));
+
+    const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5",
+                                "--copy-after", edited.getFullPathName(), document.getFullPathName(), "--wait", "11.5" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    expectTone (run.levels (0, "first"), 440.0);
+    expectTone (run.levels (0, "after"), 660.0);
+}
+
+TEST_F (BundleFolder, ExampleDocumentPlaysThePhrase)
+{
+    const auto bundle = installBundle ("Tamborn");
+    juce::File (TAMBORN_EXAMPLE_DOCUMENT).copyFileTo (bundle.getChildFile ("Contents/x86_64-linux/Tamborn.csd"));
+
+    const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "1.5", "--midi", "phrase" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    const auto levels = run.levels (0);
+    EXPECT_TRUE (levels.finite);
+    EXPECT_GT (levels.peak, 0.05);
+    EXPECT_LT (levels.peak, 1.0);
+}

@@ -1,0 +1,145 @@
+#include "ProcessorTestDocuments.h"
+
+#include <RunFile.h>
+#include <TambornPluginProcessor.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    std::unique_ptr<TambornPluginProcessor> makeProcessor (const juce::File& document)
+    {
+        return std::make_unique<TambornPluginProcessor> (document, TambornPluginProcessor::busLayoutFromCsd (document));
+    }
+
+    /** Rewrites a document with a time stamp the watch cannot have seen. */
+    void editDocument (const juce::File& document, const juce::String& text)
+    {
+        document.replaceWithText (text);
+        document.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5.0));
+    }
+
+    const juce::String gainSlider = "rslider bounds(10, 10, 60, 60), channel(\"gain\")";
+    const juce::String brokenOrchestra = "a1 oscili 0.5, 440\nthis is no opcode\nouts a1, a1";
+}
+
+TEST (DocumentLoad, DocumentWithoutImportsIsCompiledInPlace)
+{
+    ScratchFolder scratch;
+    const auto document = scratch.write ("Synth.csd", makeDocument ("form caption(\"Synth\")\n" + gainSlider));
+    auto processor = makeProcessor (document);
+
+    EXPECT_EQ (processor->csdFile, document);
+    EXPECT_EQ (processor->compileResult, 0);
+    EXPECT_FALSE (processor->isSuspended());
+    EXPECT_TRUE (processor->widgetTree.getChildWithName ("gain").isValid());
+}
+
+TEST (DocumentLoad, ImportFilesCompileAPrivateRunFile)
+{
+    ScratchFolder scratch;
+    const auto document = scratch.write ("Synth.csd", makeDocument ("form caption(\"Synth\") import(\"a.txt\")",
+                                                                    "Sname = $quote;x$quote;\na1 oscili 0.5, 440\nouts a1, a1"));
+    auto processor = makeProcessor (document);
+    const auto runFile = processor->csdFile;
+
+    EXPECT_NE (runFile, document);
+    EXPECT_EQ (runFile.getParentDirectory(), RunFile::privateFolder());
+    EXPECT_TRUE (runFile.getFileName().startsWith ("temp_"));
+    EXPECT_TRUE (runFile.getFileName().endsWith (".Synth_temp.csd"));
+    EXPECT_TRUE (runFile.loadFileAsString().contains ("Sname = \"x\"\r\n"));
+    EXPECT_EQ (processor->compileResult, 0);
+    // Relative paths keep resolving beside the document, not in the private folder.
+    EXPECT_EQ (processor->csdDirectory, scratch.folder.getFullPathName());
+
+    processor->createCsound (document, false);
+    EXPECT_FALSE (runFile.existsAsFile()) << "a reload replaces the run file";
+    const auto secondRunFile = processor->csdFile;
+    EXPECT_TRUE (secondRunFile.existsAsFile());
+
+    processor.reset();
+    EXPECT_FALSE (secondRunFile.existsAsFile()) << "the processor removes its last run file";
+}
+
+TEST (DocumentLoad, MissingDocumentLeavesAnEmptySilentProcessor)
+{
+    ScratchFolder scratch;
+    auto processor = makeProcessor (scratch.folder.getChildFile ("Missing.csd"));
+    EXPECT_EQ (processor->widgetTree.getNumChildren(), 0);
+    EXPECT_EQ (processor->compileResult, -1);
+
+    // A folder is no document either.
+    scratch.folder.getChildFile ("Folder.csd").createDirectory();
+    processor->createCsound (scratch.folder.getChildFile ("Folder.csd"), false);
+    EXPECT_EQ (processor->widgetTree.getNumChildren(), 0);
+}
+
+TEST (DocumentLoad, BrokenDocumentSuspendsUntilACompileSucceeds)
+{
+    ScratchFolder scratch;
+    const auto document = scratch.write ("Synth.csd", makeDocument (gainSlider, brokenOrchestra));
+    auto processor = makeProcessor (document);
+
+    EXPECT_NE (processor->compileResult, 0);
+    EXPECT_TRUE (processor->isSuspended());
+    EXPECT_TRUE (processor->widgetTree.getChildWithName ("gain").isValid()) << "the GUI section is parsed all the same";
+
+    editDocument (document, makeDocument (gainSlider));
+    processor->createCsound (document, false);
+    EXPECT_EQ (processor->compileResult, 0);
+    EXPECT_FALSE (processor->isSuspended());
+}
+
+TEST (DocumentLoad, LiveReloadWatchesTheDocument)
+{
+    ScratchFolder scratch;
+    const auto withUpdates = scratch.write ("Synth.csd", makeDocument ("form caption(\"One\") autoUpdate()"));
+    auto processor = makeProcessor (withUpdates);
+    EXPECT_EQ (processor->pluginName, "One");
+
+    processor->timerCallback();
+    EXPECT_EQ (processor->pluginName, "One") << "an unchanged document is not reloaded";
+
+    editDocument (withUpdates, makeDocument ("form caption(\"Two\") autoUpdate()\n" + gainSlider));
+    for (int tick = 1; tick <= 500; ++tick)
+        processor->timerCallback();
+    EXPECT_EQ (processor->pluginName, "One") << "the watch looks only every 501 ticks";
+
+    processor->timerCallback();
+    EXPECT_EQ (processor->pluginName, "Two");
+    EXPECT_TRUE (processor->widgetTree.getChildWithName ("gain").isValid());
+}
+
+TEST (DocumentLoad, NoLiveReloadWithoutAutoUpdate)
+{
+    ScratchFolder scratch;
+    const auto document = scratch.write ("Synth.csd", makeDocument ("form caption(\"One\")"));
+    auto processor = makeProcessor (document);
+
+    editDocument (document, makeDocument ("form caption(\"Two\")"));
+    processor->timerCallback();
+    EXPECT_EQ (processor->pluginName, "One");
+}
+
+TEST (DocumentLoad, LiveReloadWithImportsSeesDocumentEdits)
+{
+    ScratchFolder scratch;
+    const auto document = scratch.write ("Synth.csd", makeDocument ("form caption(\"One\") autoUpdate() import(\"a.txt\")"));
+    auto processor = makeProcessor (document);
+
+    editDocument (document, makeDocument ("form caption(\"Two\") autoUpdate() import(\"a.txt\")"));
+    processor->timerCallback();
+    EXPECT_EQ (processor->pluginName, "Two");
+}
+
+TEST (DocumentLoad, DestructionEmptiesTheSharedTree)
+{
+    ScratchFolder scratch;
+    const auto document = scratch.write ("Synth.csd", makeDocument (gainSlider));
+    auto processor = makeProcessor (document);
+    auto shared = processor->widgetTree;
+    ASSERT_GT (shared.getNumChildren(), 0);
+
+    processor.reset();
+    EXPECT_EQ (shared.getNumChildren(), 0);
+}

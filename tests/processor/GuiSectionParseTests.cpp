@@ -1,0 +1,202 @@
+#include "ProcessorTestDocuments.h"
+
+#include <TambornPluginProcessor.h>
+#include <WidgetTree.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class GuiSectionParse : public testing::Test
+    {
+    protected:
+        GuiSectionParse()
+            : document (scratch.write ("Synth.csd", makeDocument ("form caption(\"Start\")"))),
+              processor (document, TambornPluginProcessor::busLayoutFromCsd (document))
+        {
+        }
+
+        juce::ValueTree parse (const juce::StringArray& lines)
+        {
+            processor.parseGuiSection (lines);
+            return processor.widgetTree;
+        }
+
+        static juce::StringArray typesOf (const juce::ValueTree& tree)
+        {
+            juce::StringArray types;
+            for (const auto& child : tree)
+                types.add (child.getType().toString());
+            return types;
+        }
+
+        static juce::String parentOf (const juce::ValueTree& tree, const juce::String& channel)
+        {
+            return WidgetTree::getString (tree.getChildWithName (channel), PropertyIds::parent);
+        }
+
+        ScratchFolder scratch;
+        juce::File document;
+        TambornPluginProcessor processor;
+    };
+}
+
+TEST_F (GuiSectionParse, NodesAreTypedByChannel)
+{
+    const auto tree = parse ({ "<Tamborn>",
+                               "form caption(\"Synth\") size(400, 300)",
+                               "rslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 1, 0.5)",
+                               "rslider bounds(10, 80, 60, 60), channel(\"\")",
+                               "</Tamborn>",
+                               "rslider bounds(10, 10, 60, 60), channel(\"after\")" });
+
+    // The empty channel also empties the widget's name, and a nameless line adds no node.
+    EXPECT_EQ (typesOf (tree), juce::StringArray ({ "form", "gain" }));
+    EXPECT_EQ (processor.pluginName, "Synth");
+
+    const auto gain = tree.getChildWithName ("gain");
+    EXPECT_EQ (WidgetTree::getNumber (gain, PropertyIds::lineNumber), 2.0f);
+    EXPECT_EQ (WidgetTree::getString (gain, PropertyIds::csdfile), document.getFullPathName());
+    EXPECT_EQ (WidgetTree::getNumber (gain, PropertyIds::value), 0.5f);
+}
+
+TEST_F (GuiSectionParse, CaptionlessFormIsUntitled)
+{
+    parse ({ "form size(400, 300)" });
+    EXPECT_EQ (processor.pluginName, "Untitled");
+}
+
+TEST_F (GuiSectionParse, CommentsAndTrailingComments)
+{
+    const auto tree = parse ({ ";rslider bounds(10, 10, 60, 60), channel(\"commented\")",
+                               "   ; some words",
+                               "rslider bounds(10, 10, 60, 60), channel(\"kept\") ; a note",
+                               "combobox bounds(10, 10, 60, 20), channel(\"presets\"), populate(\"*.snaps\") ; list" });
+
+    EXPECT_EQ (typesOf (tree), juce::StringArray ({ "kept", "presets" }));
+
+    const auto presets = tree.getChildWithName ("presets");
+    EXPECT_EQ (WidgetTree::getString (presets, PropertyIds::channelType), "string");
+    EXPECT_EQ (WidgetTree::getNumber (presets, PropertyIds::automatable), 0.0f);
+}
+
+TEST_F (GuiSectionParse, ClosingTagInAnyCaseButNotIndented)
+{
+    struct Case
+    {
+        const char* closingLine;
+        bool endsSection;
+    };
+
+    for (const auto& testCase : { Case { "</Tamborn>", true }, Case { "</tamborn>", true }, Case { "</TAMBORN>", true },
+                                  Case { "  </Tamborn>", false } })
+    {
+        SCOPED_TRACE (testCase.closingLine);
+        const auto tree = parse ({ "rslider bounds(10, 10, 60, 60), channel(\"before\")",
+                                   testCase.closingLine,
+                                   "rslider bounds(10, 10, 60, 60), channel(\"after\")" });
+        EXPECT_EQ (tree.getChildWithName ("after").isValid(), ! testCase.endsSection);
+        EXPECT_TRUE (tree.getChildWithName ("before").isValid());
+    }
+}
+
+TEST_F (GuiSectionParse, BracesGiveParents)
+{
+    const juce::StringArray sameLine { "groupbox bounds(0, 0, 200, 200), channel(\"box\"), text(\"Box\") {",
+                                       "rslider bounds(10, 10, 60, 60), channel(\"inner\")",
+                                       "}",
+                                       "rslider bounds(10, 10, 60, 60), channel(\"outside\")" };
+    const juce::StringArray nextLine { "groupbox bounds(0, 0, 200, 200), channel(\"box\"), text(\"Box\")",
+                                       "{",
+                                       "rslider bounds(10, 10, 60, 60), channel(\"inner\")",
+                                       "}",
+                                       "rslider bounds(10, 10, 60, 60), channel(\"outside\")" };
+
+    for (const auto& lines : { sameLine, nextLine })
+    {
+        SCOPED_TRACE (lines.joinIntoString (" | "));
+        const auto tree = parse (lines);
+        const auto boxName = WidgetTree::getString (tree.getChildWithName ("box"), PropertyIds::name);
+
+        EXPECT_EQ (WidgetTree::getNumber (tree.getChildWithName ("box"), PropertyIds::isparent), 1.0f);
+        EXPECT_EQ (parentOf (tree, "inner"), boxName);
+        EXPECT_FALSE (tree.getChildWithName ("outside").hasProperty (PropertyIds::parent));
+    }
+}
+
+TEST_F (GuiSectionParse, NestedGroupsAndWidgetOnClosingLine)
+{
+    const auto tree = parse ({ "groupbox bounds(0, 0, 300, 300), channel(\"outer\") {",
+                               "groupbox bounds(0, 0, 200, 200), channel(\"inner\") {",
+                               "rslider bounds(10, 10, 60, 60), channel(\"deep\")",
+                               "} rslider bounds(10, 10, 60, 60), channel(\"closing\")",
+                               "}" });
+
+    const auto outerName = WidgetTree::getString (tree.getChildWithName ("outer"), PropertyIds::name);
+    const auto innerName = WidgetTree::getString (tree.getChildWithName ("inner"), PropertyIds::name);
+    EXPECT_EQ (parentOf (tree, "inner"), outerName);
+    EXPECT_EQ (parentOf (tree, "deep"), innerName);
+    EXPECT_EQ (parentOf (tree, "closing"), outerName);
+}
+
+TEST_F (GuiSectionParse, ContinuationLinesAreJoined)
+{
+    const auto tree = parse ({ "rslider bounds(10, 10, 60, 60), \\",
+                               "channel(\"joined\")" });
+
+    EXPECT_EQ (typesOf (tree), juce::StringArray ({ "joined" }));
+    EXPECT_EQ (WidgetTree::getBounds (tree.getChild (0)), juce::Rectangle<int> (10, 10, 60, 60));
+}
+
+TEST_F (GuiSectionParse, FormSettings)
+{
+    parse ({ "form caption(\"S\") guiRefresh(64)" });
+    EXPECT_EQ (processor.guiRefreshRate, 64);
+    EXPECT_EQ (processor.guiUpdateMode, 1) << "polling by default";
+    EXPECT_GT (processor.customTypeface.getHeight(), 900.0f) << "no typeface named";
+
+    EXPECT_FALSE (processor.autoUpdateEnabled);
+    parse ({ "form caption(\"S\") autoUpdate()" });
+    EXPECT_TRUE (processor.autoUpdateEnabled);
+    parse ({ "form caption(\"S\")" });
+    EXPECT_TRUE (processor.autoUpdateEnabled) << "live reload stays on once a form asked for it";
+}
+
+TEST_F (GuiSectionParse, WidgetArrayAddsCopies)
+{
+    const auto tree = parse ({ "rslider bounds(10, 10, 60, 60), widgetArray(\"osc\", 2)" });
+    ASSERT_EQ (tree.getNumChildren(), 3);
+
+    const auto base = tree.getChild (0);
+    const auto baseName = WidgetTree::getString (base, PropertyIds::name);
+    const auto channels = WidgetTree::getProperty (base, PropertyIds::widgetArray);
+    const auto identChannels = WidgetTree::getProperty (base, PropertyIds::identChannelArray);
+    ASSERT_TRUE (channels.isArray() && identChannels.isArray());
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto copy = tree.getChild (i + 1);
+        EXPECT_EQ (WidgetTree::getString (copy, PropertyIds::name), baseName + juce::String (9999 + i));
+        EXPECT_EQ (copy.getType().toString(), identChannels[i].toString());
+        EXPECT_EQ (WidgetTree::getString (copy, PropertyIds::channel), channels[i].toString());
+    }
+}
+
+TEST_F (GuiSectionParse, TypefaceAndLogFileBesideTheDocument)
+{
+    const juce::File font ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (! font.existsAsFile())
+        GTEST_SKIP() << "no DejaVu font installed";
+    ASSERT_TRUE (scratch.folder.getChildFile ("fonts").createDirectory());
+    ASSERT_TRUE (font.copyFileTo (scratch.folder.getChildFile ("fonts/Body.ttf")));
+
+    parse ({ "form caption(\"S\") typeface(\"fonts/Body.ttf\") logger(1)" });
+    EXPECT_EQ (processor.customFontFile, scratch.folder.getChildFile ("fonts/Body.ttf").getFullPathName());
+    EXPECT_LT (processor.customTypeface.getHeight(), 900.0f);
+    EXPECT_TRUE (scratch.folder.getChildFile ("Synth_Log.txt").existsAsFile());
+
+    parse ({ "form caption(\"S\") typeface(\"fonts/Missing.ttf\")" });
+    EXPECT_GT (processor.customTypeface.getHeight(), 900.0f);
+    EXPECT_EQ (processor.customFontFile, scratch.folder.getChildFile ("fonts/Body.ttf").getFullPathName()) << "kept from before";
+    juce::Logger::setCurrentLogger (nullptr);
+}
