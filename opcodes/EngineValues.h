@@ -1,6 +1,6 @@
 #pragma once
 
-#include <csdl.h>
+#include "OpcodeFrame.h"
 #include <arrays.h>
 
 #include <cstring>

@@ -1,5 +1,8 @@
 #pragma once
 
+// <chrono> comes before the engine headers: their _CR macro breaks it when it comes later.
+#include <chrono>
+
 #include "OpcodeRegistration.h"
 
 #include <csdl.h>

@@ -18,9 +18,17 @@ struct WidgetUpdate
 /** The widget updates of one engine instance, in the order the opcodes appended them. */
 struct WidgetUpdateQueue
 {
+    /** Nothing drains the queue in some GUI modes, so it keeps at most maximumRecords:
+        when full, the older half goes, never splitting a record from its markers. */
+    static constexpr int maximumRecords = 4096;
+
     void append (const WidgetUpdate& update)
     {
         const juce::ScopedLock sl (lock);
+
+        if (updates.size() >= maximumRecords)
+            dropOlderHalf();
+
         updates.add (update);
     }
 
@@ -35,4 +43,23 @@ struct WidgetUpdateQueue
 
     juce::Array<WidgetUpdate> updates;
     juce::CriticalSection lock;
+
+private:
+    static bool isMarker (const WidgetUpdate& update, int markerValue)
+    {
+        return ! update.fromArguments && update.identifier.toString() == "update"
+               && update.value.isInt() && static_cast<int> (update.value) == markerValue;
+    }
+
+    void dropOlderHalf()
+    {
+        auto first = updates.size() / 2;
+
+        if (first > 0 && isMarker (updates.getReference (first - 1), 1))
+            first += 2;
+        else if (first < updates.size() && isMarker (updates.getReference (first), 0))
+            first += 1;
+
+        updates.removeRange (0, first);
+    }
 };
