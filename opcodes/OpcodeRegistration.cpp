@@ -17,17 +17,10 @@ namespace
     constexpr int initPass = 1;
     constexpr int perfPass = 2;
     constexpr int bothPasses = 3;
-
-    /** A row whose body a later family provides: kept for the order, never registered. */
-    [[maybe_unused]] OpcodeRegistration pending (const char* name, const char* outputs, const char* inputs, int passes)
-    {
-        return { name, 0, passes, outputs, inputs, nullptr, nullptr };
-    }
 }
 
 const std::vector<OpcodeRegistration>& opcodeRegistrationTable()
 {
-    // A family replaces its pending rows by built ones (record size and entries) in place.
     static const std::vector<OpcodeRegistration> table {
         makeOpcodeRegistration<WriteStringToFileOpcode> ("strToFile.SSO", "i", "SSO", initPass),
         makeOpcodeRegistration<ReadFileToStringOpcode> ("fileToStr.i", "S", "S", initPass),

@@ -57,6 +57,40 @@ namespace
             block.perfError (what.c_str());
     }
 
+    /** Reads and parses the state for a getter. False when the getter has nothing more to
+        do: no state (reported), an empty state (onEmpty sets the outputs) or a state that
+        does not parse (reported in the form of the pass). */
+    template <typename Block, typename OnEmpty>
+    bool readStateDocument (Block& block, bool initPass, Json& document, OnEmpty&& onEmpty)
+    {
+        auto* state = findState (block.csound);
+
+        if (state == nullptr)
+        {
+            block.message (stateNotValid);
+            return false;
+        }
+
+        const auto text = state->getText();
+
+        if (text.empty())
+        {
+            onEmpty();
+            return false;
+        }
+
+        std::string failure;
+        document = parseState (text, failure);
+
+        if (! failure.empty())
+        {
+            reportFailure (block, initPass, "Invalid JSON data: " + failure);
+            return false;
+        }
+
+        return true;
+    }
+
     /** Sets the member key of the state (created when missing) to the value makeValue builds. */
     template <typename Block, typename MakeValue>
     int setMember (Block& block, const std::string& key, MakeValue&& makeValue)
@@ -221,31 +255,10 @@ int GetStateNumber::perform()
     if (key.empty())
         perfError ("Key is empty\n");
 
-    auto* state = findState (csound);
+    Json document;
 
-    if (state == nullptr)
-    {
-        message (stateNotValid);
+    if (! readStateDocument (*this, false, document, [this] { message (invalidJson); *outputNumber (0) = -1; }))
         return OK;
-    }
-
-    const auto text = state->getText();
-
-    if (text.empty())
-    {
-        message (invalidJson);
-        *outputNumber (0) = -1;
-        return OK;
-    }
-
-    std::string failure;
-    const auto document = parseState (text, failure);
-
-    if (! failure.empty())
-    {
-        perfError (("Invalid JSON data: " + failure).c_str());
-        return OK;
-    }
 
     // Integer members do not match: the setters store floating-point numbers only.
     if (const auto* member = findMember (document, key); member != nullptr && member->is_number_float())
@@ -261,32 +274,15 @@ int GetStateNumbers::perform()
     if (key.empty())
         perfError ("Key is empty\n");
 
-    auto* state = findState (csound);
-
-    if (state == nullptr)
-    {
-        message (stateNotValid);
-        return OK;
-    }
-
-    const auto text = state->getText();
     auto* output = outputArray (0);
+    Json document;
 
-    if (text.empty())
-    {
-        EngineValues::resizeArray (csound, output, 1);
-        output->data[0] = -1;
+    if (! readStateDocument (*this, false, document, [this, output]
+                             {
+                                 EngineValues::resizeArray (csound, output, 1);
+                                 output->data[0] = -1;
+                             }))
         return OK;
-    }
-
-    std::string failure;
-    const auto document = parseState (text, failure);
-
-    if (! failure.empty())
-    {
-        perfError (("Invalid JSON data: " + failure).c_str());
-        return OK;
-    }
 
     const auto* member = findMember (document, key);
 
@@ -322,30 +318,10 @@ int GetStateString::read (bool initPass)
     if (key.empty())
         return OK;
 
-    auto* state = findState (csound);
+    Json document;
 
-    if (state == nullptr)
-    {
-        message (stateNotValid);
+    if (! readStateDocument (*this, initPass, document, [this] { EngineValues::setString (csound, outputString (0), ""); }))
         return OK;
-    }
-
-    const auto text = state->getText();
-
-    if (text.empty())
-    {
-        EngineValues::setString (csound, outputString (0), "");
-        return OK;
-    }
-
-    std::string failure;
-    const auto document = parseState (text, failure);
-
-    if (! failure.empty())
-    {
-        reportFailure (*this, initPass, "Invalid JSON data: " + failure);
-        return OK;
-    }
 
     const auto* member = findMember (document, key);
     const auto value = member != nullptr && member->is_string() ? member->dump() : std::string();
@@ -360,33 +336,16 @@ int GetStateStrings::read (bool initPass)
     if (key.empty())
         reportFailure (*this, initPass, "Key is empty\n");
 
-    auto* state = findState (csound);
-
-    if (state == nullptr)
-    {
-        message (stateNotValid);
-        return OK;
-    }
-
-    const auto text = state->getText();
     auto* output = outputArray (0);
+    Json document;
 
-    if (text.empty())
-    {
-        message (invalidJson);
-        EngineValues::resizeArray (csound, output, 1);
-        EngineValues::setString (csound, EngineValues::stringElement (output, 0), "");
+    if (! readStateDocument (*this, initPass, document, [this, output]
+                             {
+                                 message (invalidJson);
+                                 EngineValues::resizeArray (csound, output, 1);
+                                 EngineValues::setString (csound, EngineValues::stringElement (output, 0), "");
+                             }))
         return OK;
-    }
-
-    std::string failure;
-    const auto document = parseState (text, failure);
-
-    if (! failure.empty())
-    {
-        reportFailure (*this, initPass, "Invalid JSON data: " + failure);
-        return OK;
-    }
 
     const auto* member = findMember (document, key);
 

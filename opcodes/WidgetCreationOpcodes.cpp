@@ -80,13 +80,17 @@ int ListWidgetChannels::init()
         return initError ("tambornGetWidgetChannels: takes at most one identifier text");
 
     const auto snapshot = WidgetSnapshot::current (csound);
-    juce::StringArray names;
+    juce::Array<juce::Identifier> compared;
     juce::ValueTree wanted ("TempWidget");
 
     if (arguments == 1)
     {
         const auto text = juce::String::fromUTF8 (inputText (0));
-        names = WidgetTree::tokeniseLine (text).names;
+
+        for (const auto& name : WidgetTree::tokeniseLine (text).names)
+            if (name.isNotEmpty())
+                compared.add (name);
+
         WidgetTree::parseIdentifiers (wanted, text);
     }
 
@@ -96,13 +100,8 @@ int ListWidgetChannels::init()
     {
         bool matches = true;
 
-        for (const auto& name : names)
+        for (const auto& property : compared)
         {
-            if (name.isEmpty())
-                continue;
-
-            const juce::Identifier property (name);
-
             if (propertyText (widget.properties[property]) != propertyText (wanted.getProperty (property)))
             {
                 matches = false;

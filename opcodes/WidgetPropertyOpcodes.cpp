@@ -126,23 +126,24 @@ int GetNumbers::get()
         return OK;
 
     const auto* channel = inputText (0);
-    const juce::String identifier (juce::CharPointer_UTF8 (inputText (1)));
+    const auto* identifier = inputText (1);
     auto* output = outputArray (0);
+    const auto isBounds = std::strcmp (identifier, "bounds") == 0;
 
-    if (identifier == "bounds" || identifier == "range")
+    if (isBounds || std::strcmp (identifier, "range") == 0)
     {
         const auto snapshot = WidgetSnapshot::current (csound);
         const auto* widget = snapshot->findWidget (channel);
         const auto number = [widget] (const char* name) { return toNumber (firstElement (WidgetSnapshot::getProperty (widget, name))); };
 
-        if (identifier == "bounds")
+        if (isBounds)
             setNumbers (csound, output, { number ("left"), number ("top"), number ("width"), number ("height") });
         else
             setNumbers (csound, output, { number ("min"), number ("max"), number ("value"), number ("sliderSkew"), number ("increment") });
     }
-    else if (identifier.contains ("colour"))
+    else if (std::strstr (identifier, "colour") != nullptr)
     {
-        const auto channels = colourChannels (firstElement (readProperty (*this, channel, inputText (1))).toString());
+        const auto channels = colourChannels (firstElement (readProperty (*this, channel, identifier)).toString());
         setNumbers (csound, output, { double (channels[0]), double (channels[1]), double (channels[2]), double (channels[3]) });
     }
 

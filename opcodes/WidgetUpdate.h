@@ -60,6 +60,6 @@ private:
         else if (first < updates.size() && isMarker (updates.getReference (first), 0))
             first += 1;
 
-        updates.removeRange (0, first);
+        updates.removeRange (0, juce::jmin (first, updates.size()));
     }
 };

@@ -2,6 +2,8 @@
 
 #include <WidgetTree.h>
 
+#include <optional>
+
 namespace
 {
     juce::int64 lastWriteTimeMs (const juce::File& file)
@@ -22,6 +24,7 @@ TambornPluginProcessor::TambornPluginProcessor (juce::File document, const Buses
 
 TambornPluginProcessor::~TambornPluginProcessor()
 {
+    releaseXYPadAutomators();
     // Editor components and opcodes that still share the tree see it empty.
     widgetTree.removeAllChildren (nullptr);
     juce::Logger::writeToLog ("TambornPluginProcessor::~TambornPluginProcessor");
@@ -30,16 +33,29 @@ TambornPluginProcessor::~TambornPluginProcessor()
 
 void TambornPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // A recompile starts the engine from its defaults: the orchestra's JSON state, the
+    // widgets' values and the host's last state go in again.
+    const auto* stateBefore = findInternalState();
+    const auto savedJsonState = stateBefore != nullptr ? std::optional<std::string> (stateBefore->getText()) : std::nullopt;
+
     CsoundPluginProcessor::prepareToPlay (sampleRate, samplesPerBlock);
 
-    const auto rateChanged = static_cast<double> (samplingRate) != sampleRate;
-    samplingRate = static_cast<int> (sampleRate);
-
-    // A recompile starts the engine from its defaults: the widgets' values go in again.
-    if (rateChanged || recompiledInPrepareToPlay)
+    if (static_cast<double> (samplingRate) != sampleRate)
+    {
+        samplingRate = static_cast<int> (sampleRate);
+        CsoundPluginProcessor::prepareToPlay (sampleRate, samplesPerBlock);
         initAllCsoundChannels (widgetTree);
+    }
 
-    recompiledInPrepareToPlay = false;
+    if (auto* state = findInternalState(); state != nullptr && savedJsonState.has_value())
+        state->setText (*savedJsonState);
+
+    if (recompiledInPrepareToPlay)
+    {
+        initAllCsoundChannels (widgetTree);
+        reapplyStoredState();
+        recompiledInPrepareToPlay = false;
+    }
 }
 
 void TambornPluginProcessor::timerCallback()
@@ -60,9 +76,8 @@ void TambornPluginProcessor::timerCallback()
     fileWatchCounter = fileWatchCounter < 500 ? fileWatchCounter + 1 : 0;
 }
 
-void TambornPluginProcessor::createCsound (juce::File document, bool buildHostParameters)
+void TambornPluginProcessor::createCsound (juce::File document, bool makeHostParameters)
 {
-    juce::ignoreUnused (buildHostParameters);
 
     if (document.getFullPathName().isEmpty() || ! document.existsAsFile())
         return;
@@ -89,6 +104,9 @@ void TambornPluginProcessor::createCsound (juce::File document, bool buildHostPa
         suspendProcessing (true);
 
     initAllCsoundChannels (widgetTree);
+
+    if (makeHostParameters)
+        buildHostParameters();
 
     csdLastModifiedMs = lastWriteTimeMs (documentFile);
 }

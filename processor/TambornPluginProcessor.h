@@ -1,10 +1,17 @@
 #pragma once
 
+#include "Plants.h"
 #include "RunFile.h"
+#include "TambornPluginParameter.h"
+#include "WidgetSnapshotPublisher.h"
 
 #include <CsoundPluginProcessor.h>
+#include <InternalStateData.h>
+#include <XYPadAutomator.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <nlohmann/json.hpp>
 
 /** The plug-in's audio processor: loads the document paired with the plug-in, builds the
     widget tree from its GUI section, compiles it with the engine host and reloads it when
@@ -49,6 +56,27 @@ public:
     void parseGuiSection (const juce::StringArray& lines);
 
     //==============================================================================
+    // Import files and plants
+    class TambornJavaClass;
+
+    /** Reads a plant file's root element into a new plant and puts its orchestra code into lines. */
+    void readPlantXml (const juce::XmlElement& element, juce::StringArray& lines);
+
+    /** Runs a plant script; its printed lines are added to the plant's GUI lines. */
+    void runPlantScript (PlantRecord& record, const juce::String& script);
+
+    /** Inserts the widget lines of the matching plants before every plant-instance line. */
+    void expandPlants (juce::StringArray& lines);
+
+    /** How many lines the last plant expansion inserted before the instance line at lineIndex. */
+    int plantLinesInsertedBefore (int lineIndex, const juce::String& line) const;
+
+    /** The plants of the last load, in reading order. */
+    juce::Array<PlantRecord> plants;
+    juce::StringArray scriptOutput;
+    juce::Array<PlantInstance> plantInstances;
+
+    //==============================================================================
     juce::ValueTree widgetTree { "TambornWidgetData" };
     int fileWatchCounter = 0;
     bool autoUpdateEnabled = false;
@@ -73,8 +101,69 @@ public:
     juce::Font customTypeface;
     juce::String customFontFile;
 
+    //==============================================================================
+    // Host parameters and the XY-pad automators
+    /** Makes the host parameters of the widget tree; called once, by the first load. */
+    void buildHostParameters();
+    /** Keeps the record; an automatable record's parameter is handed to the host. */
+    void addHostParameter (std::unique_ptr<TambornPluginParameter> record);
+    /** The first record whose name is name exactly, or nullptr. */
+    TambornPluginParameter* findHostParameter (const juce::String& name) const;
+    /** A parameter's new value: the engine channel on the calling thread and, in the
+        "queue" mode, the widget node on the message thread. */
+    void hostParameterChanged (const juce::String& channel, float value, juce::ValueTree widgetNode);
+    /** Gives the pad its automator's change messages, creating the automator on first use. */
+    void registerXYPadAutomator (juce::ChangeListener& pad, juce::ValueTree padNode);
+    /** Detaches and deletes the automators. */
+    void releaseXYPadAutomators();
+
+    /** In creation order; fixed for the life of the instance. */
+    juce::OwnedArray<TambornPluginParameter> parameters;
+    /** At most one per pad name; they keep running with the editor closed. */
+    juce::OwnedArray<XYPadAutomator> xyAutomators;
+
+    //==============================================================================
+    // Engine-to-tree synchronisation, presets and host state
+    void pullChannelValues() override;
+    void applyQueuedWidgetUpdates() override;
+
+    /** Stores the current widget values as a preset (or removes it) and returns the
+        preset's compact JSON text; empty when the file holds no valid preset document,
+        which is then left untouched. An empty presetFile stores nothing on disk. */
+    juce::String storePreset (juce::String presetName, juce::String presetFile, bool remove);
+    /** Makes presetName current and applies it from the file; bad files are ignored. */
+    void loadPreset (juce::String presetName, juce::String presetFile);
+    /** Applies the preset objects of a document; throws the JSON library's errors. */
+    void applyPresetJson (nlohmann::json document, juce::String presetName, bool hostState);
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    juce::String currentPresetName;
+    /** The last host state written or successfully read; applied again after a recompile. */
+    nlohmann::json storedState;
+    /** The zoom combo box's item id, 1 to 7, or -1 for none. */
+    int zoomIndex = -1;
+
+    //==============================================================================
+    // The orchestra's read-only view of the widget tree and the widgets it creates
+    WidgetSnapshotPublisher widgetSnapshotPublisher { *this, widgetTree };
+
 private:
     RunFile runFile;
+
+    // Host-parameter calls of the synchronisation and preset code
+    bool hasHostParameterNamed (const juce::String& name) const;
+    /** Every record named name goes to value (range units) inside a change gesture. */
+    void setHostParametersNamed (const juce::String& name, float value);
+    /** An engine-side change of channel, passed to the records on it inside gestures. */
+    void setHostParametersOnChannel (const juce::String& channel, float value);
+    /** A queued value update of channel; Live keeps its gesture open until the next one. */
+    void sendQueuedValueToHostParameters (const juce::String& channel, float value);
+    /** The orchestra's JSON state of the current engine, or nullptr. */
+    InternalStateData* findInternalState() const;
+    /** Applies storedState to the widgets, parameters and engine; JSON errors are ignored. */
+    void reapplyStoredState();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornPluginProcessor)
 };

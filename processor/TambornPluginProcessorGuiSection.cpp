@@ -120,6 +120,8 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         WidgetTree::setString (node, PropertyIds::csdfile, csdFile.getFullPathName());
         WidgetTree::setProperty (node, PropertyIds::macronames, macroNames);
         WidgetTree::setProperty (node, PropertyIds::macrostrings, macroStrings);
+        // Lines a plant expansion put before this instance line do not count for later lines.
+        plantLineOffset += plantLinesInsertedBefore (k, line);
 
         const auto type = WidgetTree::getString (node, PropertyIds::type);
         if (type == WidgetTypes::form)

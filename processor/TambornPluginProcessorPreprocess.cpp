@@ -1,5 +1,6 @@
-// Preprocessing of the document's lines before the GUI-section parse: macros, and the
-// detection of import files, which decides whether a run file is compiled.
+// Preprocessing of the document's lines before the GUI-section parse: macros, import
+// files (GUI text or plants) and the expansion of plant instances.
+#include "ImportFiles.h"
 #include "TambornPluginProcessor.h"
 
 #include <WidgetTree.h>
@@ -19,11 +20,25 @@ bool TambornPluginProcessor::preprocessCsd (juce::StringArray& lines)
 {
     collectMacros (lines);
 
+    // Relative names resolve beside the document the plug-in was paired with, never
+    // beside a run file of an earlier load.
+    const auto importFolder = documentFile.getParentDirectory();
+    ImportedFileSet importedFiles;
     bool namesImportFiles = false;
-    for (const auto& line : lines)
+
+    // Plants are those of this load: kept from earlier loads, every reload would expand
+    // each instance once more.
+    plants.clear();
+
+    // Lines inserted here are visited too, so imported text can import further files.
+    for (int i = 0; i < lines.size(); ++i)
     {
-        auto copy = line;
+        auto copy = lines[i];
         expandMacros (copy);
+
+        // Only a form line can name import files; the full parse is the costly part.
+        if (! copy.contains (WidgetTypes::form))
+            continue;
 
         juce::ValueTree scratch ("temp");
         WidgetTree::fillFromLine (scratch, copy, 0);
@@ -31,10 +46,38 @@ bool TambornPluginProcessor::preprocessCsd (juce::StringArray& lines)
             continue;
 
         const auto files = WidgetTree::getProperty (scratch, PropertyIds::importfiles);
-        if (files.isArray() && files.size() > 0)
-            namesImportFiles = true;
+        if (! files.isArray() || files.size() == 0)
+            continue;
+
+        namesImportFiles = true;
+
+        for (const auto& entry : *files.getArray())
+        {
+            const auto name = entry.toString().trim();
+            if (name.isEmpty())
+                continue;
+
+            const auto file = importFolder.getChildFile (name);
+            if (! file.existsAsFile() || ! importedFiles.addIfNew (file))
+                continue;
+
+            if (const auto element = juce::parseXML (escapeCodeBlocksForXml (file)))
+            {
+                readPlantXml (*element, lines);
+                continue;
+            }
+
+            juce::StringArray fileLines;
+            fileLines.addLines (file.loadFileAsString());
+            fileLines.add ({});
+
+            // Each file goes directly after the form line, so later names come first.
+            for (int k = 0; k < fileLines.size(); ++k)
+                lines.insert (i + 1 + k, fileLines[k]);
+        }
     }
 
+    expandPlants (lines);
     return namesImportFiles;
 }
 

@@ -1,5 +1,6 @@
 // tamborn-host: loads VST3 bundles, renders them and prints machine-readable lines:
 //   bus direction=output index=0 channels=2 name=Output #1
+//   parameter index=0 id=1234 value=0.5 default=0.5 min=0.000 max=1.000 name=amp
 //   level instance=0 pass=first channel=0 peak=0.5 rms=0.35 frequency=440.0 finite=1
 #include "HostOptions.h"
 #include "PluginSession.h"
@@ -109,7 +110,13 @@ namespace
         if (options.waitSeconds > 0.0)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::roundToInt (options.waitSeconds * 1000.0));
 
-        if (options.copySource != juce::File() || options.waitSeconds > 0.0)
+        // As a host's automation does while the plug-in plays.
+        for (auto* session : sessions)
+            for (const auto& name : options.parameterValuesAfter.getAllKeys())
+                if (! session->setParameter (name, options.parameterValuesAfter[name].getFloatValue()))
+                    std::cerr << "warning: no parameter " << name << std::endl;
+
+        if (options.copySource != juce::File() || options.waitSeconds > 0.0 || options.parameterValuesAfter.size() > 0)
             ok = renderAndReport (sessions, options, "after") && ok;
 
         for (auto* session : sessions)

@@ -40,15 +40,15 @@ bool HostOptions::parse (const juce::StringArray& arguments, juce::String& error
         else if (option == "--save-state")   saveStateFile = fileFrom (value);
         else if (option == "--load-state")   loadStateFile = fileFrom (value);
         else if (option == "--wait")         waitSeconds = value.getDoubleValue();
-        else if (option == "--set-param")
+        else if (option == "--set-param" || option == "--set-param-after")
         {
             if (! value.containsChar ('='))
             {
-                error = "--set-param wants name=value";
+                error = option + " wants name=value";
                 return false;
             }
-            parameterValues.set (value.upToFirstOccurrenceOf ("=", false, false),
-                                 value.fromFirstOccurrenceOf ("=", false, false));
+            auto& values = option == "--set-param" ? parameterValues : parameterValuesAfter;
+            values.set (value.upToFirstOccurrenceOf ("=", false, false), value.fromFirstOccurrenceOf ("=", false, false));
         }
         else if (option == "--copy-after")
         {
@@ -79,5 +79,6 @@ juce::String HostOptions::usage()
     return "usage: tamborn-host --plugin Name.vst3 [--plugin Other.vst3] [--list]\n"
            "         [--rate 48000] [--block 256] [--seconds 2] [--midi none|phrase|note:N]\n"
            "         [--out render.wav] [--save-state file] [--load-state file]\n"
-           "         [--set-param name=value] [--copy-after source target --wait seconds]\n";
+           "         [--set-param name=value] [--set-param-after name=value]\n"
+           "         [--copy-after source target --wait seconds]\n";
 }

@@ -17,6 +17,8 @@ struct HostOptions
     bool listOnly = false;
     /** name=value pairs; values are normalised 0..1. */
     juce::StringPairArray parameterValues;
+    /** name=value pairs set while playing, between the first render and a second one. */
+    juce::StringPairArray parameterValuesAfter;
     /** After the first render: copy copySource over copyTarget, run the message loop for
         waitSeconds, then render a second time. */
     juce::File copySource;

@@ -42,8 +42,16 @@ void PluginSession::describe (juce::OutputStream& out) const
     const auto& parameters = instance->getParameters();
     out << "parameters count=" << parameters.size() << "\n";
     for (int i = 0; i < parameters.size(); ++i)
-        out << "parameter index=" << i << " value=" << parameters[i]->getValue()
-            << " name=" << parameters[i]->getName (128) << "\n";
+    {
+        // min and max are the plug-in's own texts for the two ends of the range.
+        const auto* parameter = parameters[i];
+        const auto* withId = dynamic_cast<const juce::HostedAudioProcessorParameter*> (parameter);
+        out << "parameter index=" << i << " id=" << (withId != nullptr ? withId->getParameterID() : juce::String())
+            << " value=" << parameter->getValue() << " default=" << parameter->getDefaultValue()
+            << " min=" << parameter->getText (0.0f, 128).removeCharacters (" ")
+            << " max=" << parameter->getText (1.0f, 128).removeCharacters (" ")
+            << " name=" << parameter->getName (128) << "\n";
+    }
 }
 
 bool PluginSession::setParameter (const juce::String& name, float normalisedValue)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The text of an import file with the lines inside its code blocks ("<csoundcode>" and
+    "<tamborncodescript>", each tag alone on its line) escaped, so that orchestra and
+    script code with "<", "&" or quotes still parses as XML. */
+juce::String escapeCodeBlocksForXml (const juce::File& file);
+
+/** The import files of one load, by canonical path, so that files importing themselves or
+    each other are read once. */
+class ImportedFileSet
+{
+public:
+    /** True the first time a file is offered, false for every repeat. */
+    bool addIfNew (const juce::File& file);
+
+private:
+    juce::StringArray canonicalPaths;
+};

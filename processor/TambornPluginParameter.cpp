@@ -1,0 +1,123 @@
+#include "TambornPluginParameter.h"
+
+#include "TambornPluginProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+    juce::NormalisableRange<float> makeRange (float min, float max, float interval, float skew)
+    {
+        const auto top = max > min ? max : min + 1.0f;
+        // A skew of zero or below would make every conversion infinite.
+        const auto safeSkew = std::isfinite (skew) && skew > 0.0f ? skew : 1.0f;
+        return { min, top, juce::jmax (0.0f, interval), safeSkew, false };
+    }
+
+    float clampNormalised (float value)
+    {
+        return std::isnan (value) ? 0.0f : juce::jlimit (0.0f, 1.0f, value);
+    }
+}
+
+TambornPluginParameter::TambornHostParameter::TambornHostParameter (
+    TambornPluginProcessor& owner, juce::ValueTree widget, const juce::String& channelName,
+    const juce::String& parameterId, juce::NormalisableRange<float> valueRange, float defaultValue,
+    const juce::String& prefix, const juce::String& postfix, bool comboParameter, const juce::StringArray& itemTexts)
+    : juce::AudioParameterFloat (juce::ParameterID { parameterId, 1 }, channelName, valueRange, defaultValue,
+                                 juce::AudioParameterFloatAttributes().withCategory (juce::AudioProcessorParameter::genericParameter)),
+      channel (channelName),
+      valuePrefix (prefix),
+      valuePostfix (postfix),
+      currentValue (defaultValue),
+      isCombo (comboParameter),
+      items (itemTexts),
+      processor (&owner),
+      widgetNode (widget)
+{
+}
+
+TambornPluginParameter::TambornHostParameter::~TambornHostParameter() = default;
+
+float TambornPluginParameter::TambornHostParameter::getValue() const
+{
+    return range.convertTo0to1 (currentValue.load());
+}
+
+void TambornPluginParameter::TambornHostParameter::setValue (float newValue)
+{
+    const auto normalised = clampNormalised (newValue);
+    auto value = range.convertFrom0to1 (normalised);
+
+    if (isCombo && items.isEmpty())
+        value = static_cast<float> (juce::roundToInt (value));
+
+    currentValue = value;
+
+    // A combo box on a string channel passes the item index, not the range value.
+    const auto passedOn = isCombo && ! items.isEmpty()
+                            ? std::floor (static_cast<float> (items.size()) * normalised)
+                            : value;
+
+    processor->hostParameterChanged (channel, passedOn, widgetNode);
+}
+
+juce::String TambornPluginParameter::TambornHostParameter::getText (float normalisedValue, int maximumStringLength) const
+{
+    const auto value = static_cast<double> (range.convertFrom0to1 (clampNormalised (normalisedValue)));
+
+    if (maximumStringLength > 0 && valuePrefix.length() + 3 + valuePostfix.length() > maximumStringLength)
+    {
+        textHasAffixes = false;
+        return juce::String (value, 3);
+    }
+
+    if (isCombo && ! items.isEmpty())
+    {
+        // The item follows the stored value, as the combo box shows it, not the argument.
+        const auto index = static_cast<int> (std::floor (items.size() * 0.9 * static_cast<double> (currentValue.load())));
+        return valuePrefix + (juce::isPositiveAndBelow (index, items.size()) ? items[index] : juce::String()) + valuePostfix;
+    }
+
+    textHasAffixes = true;
+    auto text = valuePrefix + juce::String (value, 3);
+    if (maximumStringLength > 0 && text.length() + valuePostfix.length() > maximumStringLength)
+        text = text.substring (0, text.length() - valuePostfix.length());
+    return text + valuePostfix;
+}
+
+float TambornPluginParameter::TambornHostParameter::getValueForText (const juce::String& text) const
+{
+    auto number = text;
+    if (textHasAffixes)
+        number = number.substring (valuePrefix.length()).dropLastCharacters (valuePostfix.length());
+
+    return range.convertTo0to1 (static_cast<float> (number.getDoubleValue()));
+}
+
+//==============================================================================
+TambornPluginParameter::TambornPluginParameter (TambornPluginProcessor& owner, juce::ValueTree widget,
+                                                const juce::String& channel, const juce::String& parameterId,
+                                                float min, float max, float defaultValue, float interval, float skew,
+                                                bool isAutomatable, const juce::String& prefix,
+                                                const juce::String& postfix, bool isCombo, const juce::StringArray& items)
+    : hostParameter (new TambornHostParameter (owner, widget, channel, parameterId, makeRange (min, max, interval, skew),
+                                               defaultValue, prefix, postfix, isCombo, items)),
+      name (parameterId),
+      automatable (isAutomatable)
+{
+}
+
+TambornPluginParameter::~TambornPluginParameter()
+{
+    if (! hostOwned)
+        delete hostParameter;
+}
+
+void TambornPluginParameter::setValue (float normalisedValue)
+{
+    hostParameter->setValue (normalisedValue);
+
+    if (automatable)
+        hostParameter->sendValueChangedMessageToListeners (normalisedValue);
+}

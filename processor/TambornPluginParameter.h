@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class TambornPluginProcessor;
+
+/** The processor's record of one host parameter: the parameter object the host sees and
+    the flags the plug-in's own writers use. */
+class TambornPluginParameter
+{
+public:
+    /** The parameter the host sees: its ID is the widget's name (with a suffix for
+        two-value widgets), its name the engine channel it writes. */
+    class TambornHostParameter : public juce::AudioParameterFloat
+    {
+    public:
+        TambornHostParameter (TambornPluginProcessor& owner, juce::ValueTree widget, const juce::String& channelName,
+                              const juce::String& parameterId, juce::NormalisableRange<float> valueRange, float defaultValue,
+                              const juce::String& prefix, const juce::String& postfix, bool comboParameter,
+                              const juce::StringArray& itemTexts);
+        ~TambornHostParameter() override;
+
+        float getValue() const override;
+        void setValue (float newValue) override;
+        juce::String getText (float normalisedValue, int maximumStringLength) const override;
+        float getValueForText (const juce::String& text) const override;
+
+        const juce::String channel;
+        const juce::String valuePrefix;
+        const juce::String valuePostfix;
+        /** In range units; hosts read it through getText on their own threads. */
+        std::atomic<float> currentValue;
+        const bool isCombo;
+        /** Item texts of a combo box on a string channel; empty otherwise. */
+        const juce::StringArray items;
+        TambornPluginProcessor* processor;
+        const juce::ValueTree widgetNode;
+        /** Whether the last number text from getText carried prefix and postfix. */
+        mutable std::atomic<bool> textHasAffixes { true };
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornHostParameter)
+    };
+
+    /** An empty range (max not above min) gets min + 1 as its top, so that the normalised
+        conversions never divide by zero. */
+    TambornPluginParameter (TambornPluginProcessor& owner, juce::ValueTree widget, const juce::String& channel,
+                            const juce::String& parameterId, float min, float max, float defaultValue, float interval,
+                            float skew, bool isAutomatable, const juce::String& prefix, const juce::String& postfix,
+                            bool isCombo, const juce::StringArray& items);
+    ~TambornPluginParameter();
+
+    /** Sets the normalised value; an automatable parameter then tells its listeners and the host. */
+    void setValue (float normalisedValue);
+
+    bool gestureOpen = false;
+    TambornHostParameter* hostParameter;
+    /** Once the host holds hostParameter, the processor's parameter list owns it. */
+    bool hostOwned = false;
+    const juce::String name;
+    const bool automatable;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornPluginParameter)
+};

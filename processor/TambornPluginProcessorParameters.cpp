@@ -1,0 +1,181 @@
+#include "TambornPluginProcessor.h"
+
+#include <Utilities.h>
+#include <WidgetTree.h>
+
+#include <cmath>
+
+namespace
+{
+    /** Element index of a list property as text; empty when the property is no list that long. */
+    juce::String listElement (const juce::var& property, int index)
+    {
+        if (const auto* list = property.getArray())
+            if (juce::isPositiveAndBelow (index, list->size()))
+                return list->getReference (index).toString();
+        return {};
+    }
+
+    /** The texts of a property that holds a list or a single text. */
+    juce::StringArray listTexts (const juce::var& property)
+    {
+        juce::StringArray texts;
+        if (const auto* list = property.getArray())
+        {
+            for (const auto& element : *list)
+                texts.add (element.toString());
+        }
+        else if (property.toString().isNotEmpty())
+        {
+            texts.add (property.toString());
+        }
+        return texts;
+    }
+
+    bool isChannelPair (const juce::var& channel)
+    {
+        return channel.isArray() && channel.size() >= 2;
+    }
+}
+
+void TambornPluginProcessor::buildHostParameters()
+{
+    namespace id = PropertyIds;
+    const auto automatableTypes = automatableWidgetTypes();
+
+    for (const auto& widget : widgetTree)
+    {
+        const auto automatable = WidgetTree::getNumber (widget, id::automatable) != 0.0f;
+        const auto prefixProperty = WidgetTree::getProperty (widget, id::valuePrefix);
+        const auto postfixProperty = WidgetTree::getProperty (widget, id::valuePostfix);
+        const auto prefix = WidgetTree::getString (widget, id::valuePrefix);
+        const auto postfix = WidgetTree::getString (widget, id::valuePostfix);
+        const auto type = WidgetTree::getString (widget, id::type);
+
+        if (! automatableTypes.contains (type))
+            continue;
+
+        const auto name = WidgetTree::getString (widget, id::name);
+        const auto channels = WidgetTree::getProperty (widget, id::channel);
+        const auto channel = WidgetTree::getString (widget, id::channel);
+        const auto defaultValue = WidgetTree::getNumber (widget, id::value);
+        const auto min = WidgetTree::getNumber (widget, id::min);
+        const auto max = WidgetTree::getNumber (widget, id::max);
+        const auto increment = WidgetTree::getNumber (widget, id::increment);
+        const auto skew = WidgetTree::getNumber (widget, id::sliderSkew);
+
+        auto add = [&] (const juce::String& parameterChannel, const juce::String& parameterId, float low, float high,
+                        float start, float interval, float skewFactor, const juce::String& before,
+                        const juce::String& after, bool isCombo, const juce::StringArray& items)
+        {
+            addHostParameter (std::make_unique<TambornPluginParameter> (*this, widget, parameterChannel, parameterId, low, high,
+                                                                        start, interval, skewFactor, automatable, before,
+                                                                        after, isCombo, items));
+        };
+
+        const auto isComboType = type == WidgetTypes::combobox || type == WidgetTypes::optionbutton;
+
+        if (type == WidgetTypes::xypad)
+        {
+            if (! isChannelPair (channels))
+                continue;
+
+            // The pad's own values, as its channels start with them; it has no value property.
+            add (listElement (channels, 0), name + "_x", WidgetTree::getNumber (widget, id::minxX),
+                 WidgetTree::getNumber (widget, id::maxX), WidgetTree::getNumber (widget, id::valueX), increment, 1.0f,
+                 listElement (prefixProperty, 0), listElement (postfixProperty, 0), false, {});
+            add (listElement (channels, 1), name + "_y", WidgetTree::getNumber (widget, id::minY),
+                 WidgetTree::getNumber (widget, id::maxY), WidgetTree::getNumber (widget, id::valueY), increment, 1.0f,
+                 listElement (prefixProperty, 1), listElement (postfixProperty, 1), false, {});
+        }
+        else if (type.contains ("range"))
+        {
+            if (! isChannelPair (channels))
+                continue;
+
+            const auto minDefault = std::trunc (WidgetTree::getNumber (widget, id::minValue));
+            const auto maxDefault = std::trunc (WidgetTree::getNumber (widget, id::maxValue));
+            add (listElement (channels, 0), name + "_min", min, max, minDefault, increment, skew, prefix, postfix, false, {});
+            add (listElement (channels, 1), name + "_max", min, max, maxDefault, increment, skew, prefix, postfix, false, {});
+        }
+        else if (isComboType && channel.isNotEmpty()
+                 && WidgetTree::getString (widget, id::channelType) == "string")
+        {
+            juce::StringArray fullPaths, items;
+            int numFiles = 0;
+            listFilesInFolder (WidgetTree::getString (widget, id::currentDir), WidgetTree::getString (widget, id::fileType),
+                               fullPaths, items, numFiles);
+            items.addArray (listTexts (WidgetTree::getProperty (widget, id::text)));
+
+            add (channel, name, min, static_cast<float> (numFiles > 0 ? numFiles : 1), defaultValue, 1.0f, 1.0f, {}, {}, true, items);
+        }
+        else if (isComboType && channel.isNotEmpty())
+        {
+            add (channel, name, min, WidgetTree::getNumber (widget, id::comborange), defaultValue, 1.0f, 1.0f, {}, {}, true, {});
+        }
+        else if (channel.isEmpty())
+        {
+            continue;
+        }
+        else if (type.contains ("slider"))
+        {
+            add (channel, name, min, max, defaultValue, increment, skew, prefix, postfix, false, {});
+        }
+        else if (type.contains ("encoder"))
+        {
+            add (channel, name, min, max, defaultValue, increment, 1.0f, prefix, postfix, false, {});
+        }
+        else if (type.contains ("button") || type.contains ("checkbox"))
+        {
+            add (channel, name, 0.0f, 1.0f, defaultValue, 1.0f, 1.0f, {}, {}, false, {});
+        }
+        else
+        {
+            add (channel, name, 0.0f, 1.0f, defaultValue, 1.0f, 1.0f, prefix, postfix, false, {});
+        }
+    }
+}
+
+void TambornPluginProcessor::addHostParameter (std::unique_ptr<TambornPluginParameter> record)
+{
+    if (record->automatable)
+    {
+        record->hostOwned = true;
+        addParameter (record->hostParameter);
+    }
+
+    parameters.add (record.release());
+}
+
+TambornPluginParameter* TambornPluginProcessor::findHostParameter (const juce::String& name) const
+{
+    for (auto* record : parameters)
+        if (record->name == name)
+            return record;
+    return nullptr;
+}
+
+void TambornPluginProcessor::hostParameterChanged (const juce::String& channel, float value, juce::ValueTree widgetNode)
+{
+    if (guiUpdateMode == 0)
+    {
+        juce::MessageManager::callAsync ([node = widgetNode, channel, value]
+        {
+            namespace id = PropertyIds;
+            const auto type = WidgetTree::getString (node, id::type);
+            const auto isFirstChannel = channel == WidgetTree::getString (node, id::channel);
+
+            if (type == WidgetTypes::hrange || type == WidgetTypes::vrange)
+                WidgetTree::setNumber (node, isFirstChannel ? id::minValue : id::maxValue, value);
+            else if (type == WidgetTypes::xypad)
+                WidgetTree::setNumber (node, isFirstChannel ? id::valueX : id::valueY, value);
+            else
+                WidgetTree::setNumber (node, id::value, value);
+        });
+    }
+
+    // A reload replaces the engine under the callback lock; the audio thread holds it already.
+    const juce::ScopedLock lock (getCallbackLock());
+    if (csound != nullptr)
+        csound->SetControlChannel (channel.toRawUTF8(), static_cast<double> (value));
+}

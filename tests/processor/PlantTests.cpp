@@ -1,0 +1,211 @@
+#include "PreprocessFixtures.h"
+
+#include <WidgetTree.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    juce::File copyFixture (const ScratchFolder& scratch, const juce::String& name)
+    {
+        const auto copy = scratch.folder.getChildFile (name);
+        preprocessFixture (name).copyFileTo (copy);
+        return copy;
+    }
+
+    juce::ValueTree widgetOnChannel (const juce::ValueTree& tree, const juce::String& channel)
+    {
+        return tree.getChildWithName (channel);
+    }
+
+    juce::Rectangle<int> boundsOf (const juce::ValueTree& tree, const juce::String& channel)
+    {
+        return WidgetTree::getBounds (widgetOnChannel (tree, channel));
+    }
+
+    const juce::String strip1 = "gainstrip bounds(100, 100, 200, 100), channel(\"p1_\"), namespace(\"tb\")";
+    const juce::String strip2 = "gainstrip bounds(0, 0, 100, 50), channel(\"p2_\"), namespace(\"tb\")";
+    const juce::String afterSlider = "rslider bounds(0, 200, 50, 50), channel(\"after\")";
+}
+
+TEST (Plants, InstancesExpandPlacedScaledAndPrefixed)
+{
+    ScratchFolder scratch;
+    copyFixture (scratch, "gainplant.xml");
+    const auto document = scratch.write ("Synth.csd", makeDocument ("form caption(\"Plants\") size(400, 300) import(\"gainplant.xml\")\n"
+                                                                    + strip1 + "\n" + afterSlider + "\n" + strip2 + "\n" + afterSlider.replace ("after", "last")));
+    auto processor = loadDocument (document);
+    const auto& tree = processor->widgetTree;
+
+    ASSERT_EQ (processor->plants.size(), 1);
+    EXPECT_EQ (processor->plants[0].name, "gainstrip");
+    EXPECT_EQ (processor->plants[0].nameSpace, "tb");
+    EXPECT_EQ (processor->plants[0].guiCode.size(), 4);
+
+    // The first widget takes the instance's bounds; the others scale with it (here by 2).
+    EXPECT_EQ (boundsOf (tree, "p1_gain"), juce::Rectangle<int> (20, 10, 80, 80));
+    EXPECT_EQ (WidgetTree::getString (widgetOnChannel (tree, "p1_gain"), PropertyIds::identChannel), "p1_gainId");
+    EXPECT_EQ (boundsOf (tree, "p2_gain"), juce::Rectangle<int> (10, 5, 40, 40));
+
+    // The plant's braces make its first widget the parent of the others.
+    juce::ValueTree group;
+    for (const auto& child : tree)
+        if (WidgetTree::getString (child, PropertyIds::type) == "groupbox" && WidgetTree::getBounds (child).getX() == 100)
+            group = child;
+    ASSERT_TRUE (group.isValid());
+    EXPECT_EQ (WidgetTree::getBounds (group), juce::Rectangle<int> (100, 100, 200, 100));
+    EXPECT_EQ (WidgetTree::getNumber (group, PropertyIds::isparent), 1.0f);
+    EXPECT_EQ (WidgetTree::getString (widgetOnChannel (tree, "p1_gain"), PropertyIds::parent), WidgetTree::getString (group, PropertyIds::name));
+    EXPECT_FALSE (widgetOnChannel (tree, "after").hasProperty (PropertyIds::parent));
+
+    // Plant widgets point at their instance line; later lines keep the document's numbering.
+    const auto documentLines = juce::StringArray::fromLines (document.loadFileAsString());
+    EXPECT_EQ (WidgetTree::getNumber (widgetOnChannel (tree, "p1_gain"), PropertyIds::surrogatelinenumber), static_cast<float> (documentLines.indexOf (strip1)));
+    EXPECT_EQ (WidgetTree::getNumber (widgetOnChannel (tree, "after"), PropertyIds::lineNumber), static_cast<float> (documentLines.indexOf (afterSlider)));
+    EXPECT_EQ (WidgetTree::getNumber (widgetOnChannel (tree, "last"), PropertyIds::lineNumber), static_cast<float> (documentLines.indexOf (afterSlider.replace ("after", "last"))));
+
+    // Each group: an empty line, the widget lines with the braces, then the instance line.
+    const auto runLines = juce::StringArray::fromLines (processor->csdFile.loadFileAsString());
+    for (const auto& instance : { strip1, strip2 })
+    {
+        const auto at = runLines.indexOf (instance);
+        ASSERT_GE (at, 5);
+        EXPECT_EQ (runLines[at - 5], "");
+        EXPECT_TRUE (runLines[at - 4].startsWith ("groupbox") && runLines[at - 4].endsWith ("{")) << runLines[at - 4];
+        EXPECT_TRUE (runLines[at - 3].startsWith ("rslider")) << runLines[at - 3];
+        EXPECT_TRUE (runLines[at - 2].startsWith ("label")) << runLines[at - 2];
+        EXPECT_EQ (runLines[at - 1], "}");
+    }
+
+    // The orchestra code follows <CsInstruments>, with its quotes and comparisons intact.
+    EXPECT_EQ (linesAfter (runLines, "<CsInstruments>", 4), textLines ({ "", "instr 2", "Sname = \"plant\"", "if 1 < 2 && 3 > 2 then" }));
+    EXPECT_EQ (processor->compileResult, 0);
+
+    // A reload expands each instance once again and keeps the numbering right.
+    processor->createCsound (processor->documentFile, false);
+    EXPECT_EQ (processor->plants.size(), 1);
+    int gainWidgets = 0;
+    for (const auto& child : processor->widgetTree)
+        gainWidgets += child.getType().toString() == "p1_gain" ? 1 : 0;
+    EXPECT_EQ (gainWidgets, 1);
+    EXPECT_EQ (WidgetTree::getNumber (widgetOnChannel (processor->widgetTree, "after"), PropertyIds::lineNumber), static_cast<float> (documentLines.indexOf (afterSlider)));
+}
+
+TEST (Plants, AnEmptyFirstWidgetScalesByOne)
+{
+    ScratchFolder scratch;
+    scratch.write ("flat.xml", "<plant>\n<namespace>tb</namespace>\n<name>flat</name>\n<tamborncode>\n"
+                               "label bounds(0, 0, 0, 0), text(\"x\")\nrslider bounds(10, 12, 20, 24), channel(\"k\")\n"
+                               "</tamborncode>\n</plant>");
+    const auto document = scratch.write ("Synth.csd", makeDocument ("form import(\"flat.xml\")\nflat bounds(50, 50, 100, 100), channel(\"f_\"), namespace(\"tb\")"));
+    auto processor = loadDocument (document);
+
+    EXPECT_EQ (boundsOf (processor->widgetTree, "f_k"), juce::Rectangle<int> (10, 12, 20, 24));
+    for (const auto& child : processor->widgetTree)
+        for (const auto* property : { "left", "top", "width", "height" })
+            EXPECT_TRUE (std::isfinite (WidgetTree::getNumber (child, property))) << child.getType().toString();
+}
+
+TEST (Plants, PlantElementsAndTheirOrchestraCode)
+{
+    ScratchFolder scratch;
+    const auto document = scratch.write ("Synth.csd", makeDocument ("form caption(\"x\")"));
+    auto processor = loadDocument (document);
+
+    auto lines = textLines ({ "<CsoundSynthesizer>", "<CsInstruments>", "instr 1", "endin" });
+    const auto capitals = juce::parseXML ("<PLANT><name>a</name><name>b</name><namespace>n</namespace><Name>c</Name>"
+                                          "<tamborncode>\trslider bounds(0, 0, 1, 1)\t</tamborncode><tamborncode>label\nbutton</tamborncode>"
+                                          "<csoundcode>a = $quote;x$quote;</csoundcode></PLANT>");
+    ASSERT_NE (capitals, nullptr);
+    processor->readPlantXml (*capitals, lines);
+
+    ASSERT_EQ (processor->plants.size(), 1);
+    EXPECT_EQ (processor->plants[0].name, "b");
+    EXPECT_EQ (processor->plants[0].nameSpace, "n");
+    EXPECT_EQ (processor->plants[0].guiCode, textLines ({ "rslider bounds(0, 0, 1, 1)", "label", "button" }));
+    EXPECT_EQ (lines, textLines ({ "<CsoundSynthesizer>", "<CsInstruments>", "a = \"x\"", "", "instr 1", "endin" }));
+
+    const auto other = juce::parseXML ("<plants><name>z</name></plants>");
+    processor->readPlantXml (*other, lines);
+    EXPECT_EQ (processor->plants.size(), 1);
+
+    // Without an orchestra section the code goes nowhere.
+    auto noOrchestra = textLines ({ "<CsInstruments> " });
+    PlantRecord { {}, {}, "instr 9", {} }.insertCsoundCode (noOrchestra);
+    EXPECT_EQ (noOrchestra, textLines ({ "<CsInstruments> " }));
+}
+
+TEST (Plants, ScriptsPrintTheirPlantsGuiLines)
+{
+    ScratchFolder scratch;
+    copyFixture (scratch, "SCRIPTED.XML");
+    scratch.write ("second.xml", "<plant>\n<namespace>tb</namespace>\n<name>second</name>\n<tamborncodescript>\n"
+                                 "Tamborn.print ('button bounds(0, 0, 10, 10), channel(\"b\")', 'ignored');\nTamborn.print();\n"
+                                 "</tamborncodescript>\n</plant>");
+    CapturedMessages messages;
+    const auto document = scratch.write ("Synth.csd", makeDocument ("form import(\"SCRIPTED.XML\", \"second.xml\")\n"
+                                                                    "scripted bounds(0, 0, 100, 50), channel(\"s_\"), namespace(\"tb\")"));
+    auto processor = loadDocument (document);
+
+    ASSERT_EQ (processor->plants.size(), 2);
+    EXPECT_EQ (processor->plants[0].guiCode,
+               textLines ({ "rslider bounds(0, 0, 50, 50), channel(\"knob0\")", "rslider bounds(50, 0, 50, 50), channel(\"knob1\")",
+                            "label bounds(0, 50, 100, 20), text(\"Knobs\")" }));
+    EXPECT_EQ (processor->plants[1].guiCode, textLines ({ "button bounds(0, 0, 10, 10), channel(\"b\")" }));
+    EXPECT_TRUE (processor->widgetTree.getChildWithName ("s_knob1").isValid());
+    EXPECT_TRUE (messages.texts.isEmpty()) << messages.texts.joinIntoString ("\n");
+}
+
+TEST (Plants, ScriptErrorsAndTimeOutsShowTheEnginesMessage)
+{
+    ScratchFolder scratch;
+    const auto document = scratch.write ("Synth.csd", makeDocument ("form caption(\"x\")"));
+    auto processor = loadDocument (document);
+    CapturedMessages messages;
+
+    PlantRecord failing;
+    processor->runPlantScript (failing, "Tamborn.print (\"label bounds(0, 0, 5, 5)\");\nnoSuchFunction();");
+    EXPECT_EQ (failing.guiCode, textLines ({ "label bounds(0, 0, 5, 5)" }));
+    ASSERT_EQ (messages.texts.size(), 1);
+    EXPECT_TRUE (messages.texts[0].startsWith ("javaScript Error:"));
+    EXPECT_GT (messages.texts[0].length(), juce::String ("javaScript Error:").length());
+
+    PlantRecord endless;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    processor->runPlantScript (endless, "Tamborn.print (\"first\"); while (true) {}");
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+
+    EXPECT_GE (seconds, 4.5);
+    EXPECT_LT (seconds, 15.0);
+    EXPECT_EQ (endless.guiCode, textLines ({ "first" }));
+    ASSERT_EQ (messages.texts.size(), 2);
+    EXPECT_TRUE (messages.texts[1].startsWith ("javaScript Error:"));
+    EXPECT_TRUE (messages.texts[1].containsIgnoreCase ("time")) << messages.texts[1];
+}
+
+TEST (Plants, ThePlantsOrchestraCodeMakesTheSound)
+{
+    ScratchFolder scratch;
+    copyFixture (scratch, "gainplant.xml");
+    const auto document = scratch.write ("Synth.csd",
+                                         "<Tamborn>\nform import(\"gainplant.xml\")\n" + strip1 + "\n</Tamborn>\n"
+                                         "<CsoundSynthesizer>\n<CsOptions>\n-n -d\n</CsOptions>\n<CsInstruments>\n"
+                                         "ksmps = 32\nnchnls = 2\n0dbfs = 1\n</CsInstruments>\n"
+                                         "<CsScore>\ni2 0 3600\n</CsScore>\n</CsoundSynthesizer>\n");
+    auto processor = loadDocument (document);
+    ASSERT_EQ (processor->compileResult, 0);
+
+    processor->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+    for (int block = 0; block < 8; ++block)
+    {
+        buffer.clear();
+        processor->processBlock (buffer, midi);
+        peak = juce::jmax (peak, buffer.getMagnitude (0, 0, 512), buffer.getMagnitude (1, 0, 512));
+    }
+    EXPECT_NEAR (peak, 0.4f, 0.01f);
+}

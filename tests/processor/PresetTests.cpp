@@ -1,0 +1,251 @@
+#include "MessageLoop.h"
+#include "StateTestProcessor.h"
+
+namespace
+{
+    const juce::String presetSection = "form caption(\"Presets\") size(400, 300)\n"
+                                       "rslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 2, 1)\n"
+                                       "hrange bounds(10, 80, 200, 30), channel(\"lo\", \"hi\"), range(0, 100, 20:80)\n"
+                                       "xypad bounds(10, 120, 100, 100), channel(\"x\", \"y\")\n"
+                                       "texteditor bounds(10, 230, 200, 30), channel(\"note\")\n"
+                                       "combobox bounds(220, 10, 100, 20), channel(\"presets\")";
+
+    juce::File goldenFile (const juce::String& name)
+    {
+        return juce::File (__FILE__).getSiblingFile ("data").getChildFile ("presets").getChildFile (name);
+    }
+
+    nlohmann::json parseFile (const juce::File& file)
+    {
+        return nlohmann::json::parse (file.loadFileAsString().toStdString());
+    }
+
+    class Presets : public ProcessorWithDocument
+    {
+    protected:
+        void SetUp() override
+        {
+            load (presetSection);
+            WidgetTree::setString (widget ("presets"), PropertyIds::fileType, "*.snaps");
+        }
+
+        /** The values stored by the golden "Lead" preset. */
+        void setLeadValues()
+        {
+            WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 1.5f);
+            WidgetTree::setNumber (widget ("lo"), PropertyIds::minValue, 10.0f);
+            WidgetTree::setNumber (widget ("lo"), PropertyIds::maxValue, 90.0f);
+            WidgetTree::setNumber (widget ("x"), PropertyIds::valueX, 0.25f);
+            WidgetTree::setNumber (widget ("x"), PropertyIds::valueY, 0.1f);
+            WidgetTree::setString (widget ("note"), PropertyIds::text, "Hello");
+            jsonState (*processor).setText ("{\"steps\":[1,2]}");
+        }
+
+        juce::String presetPath (const juce::String& name = "Synth.snaps") const
+        {
+            return scratch.folder.getChildFile (name).getFullPathName();
+        }
+    };
+}
+
+TEST_F (Presets, StoredPresetMatchesTheGoldenFile)
+{
+    setLeadValues();
+    const auto compact = processor->storePreset ("Lead", presetPath(), false);
+
+    juce::MemoryBlock written, golden;
+    ASSERT_TRUE (juce::File (presetPath()).loadFileAsData (written));
+    ASSERT_TRUE (goldenFile ("lead.snaps").loadFileAsData (golden));
+    EXPECT_EQ (written.toString(), golden.toString());
+    EXPECT_TRUE (written == golden);
+
+    EXPECT_EQ (compact.toStdString(), parseFile (presetPath())["Lead"].dump());
+    EXPECT_FALSE (compact.contains ("\n"));
+    EXPECT_EQ (processor->currentPresetName, "Lead");
+}
+
+TEST_F (Presets, RecalledPresetRestoresValuesParametersAndJsonState)
+{
+    setLeadValues();
+    processor->storePreset ("Lead", presetPath(), false);
+
+    auto fresh = makeProcessor();
+    fresh->loadPreset ("Lead", presetPath());
+    auto node = [&fresh] (const char* channel) { return fresh->widgetTree.getChildWithName (channel); };
+
+    EXPECT_EQ (WidgetTree::getNumber (node ("gain"), PropertyIds::value), 1.5f);
+    EXPECT_EQ (WidgetTree::getNumber (node ("lo"), PropertyIds::minValue), 10.0f);
+    EXPECT_EQ (WidgetTree::getNumber (node ("lo"), PropertyIds::maxValue), 90.0f);
+    EXPECT_EQ (WidgetTree::getNumber (node ("x"), PropertyIds::valueY), 0.1f);
+    EXPECT_EQ (WidgetTree::getString (node ("note"), PropertyIds::text), "Hello");
+    EXPECT_EQ (jsonState (*fresh).getText(), "{\"steps\":[1,2]}");
+    EXPECT_EQ (fresh->currentPresetName, "Lead");
+
+    // The records write their channels, so the engine follows the preset.
+    EXPECT_NEAR (channelValue (*fresh, "gain"), 1.5, 1.0e-5);
+    EXPECT_NEAR (channelValue (*fresh, "hi"), 90.0, 1.0e-4);
+    EXPECT_NEAR (channelValue (*fresh, "y"), 0.1, 1.0e-6);
+    ASSERT_NE (fresh->findHostParameter ("lo_max"), nullptr);
+    EXPECT_FLOAT_EQ (fresh->findHostParameter ("lo_max")->hostParameter->currentValue.load(), 90.0f);
+}
+
+TEST_F (Presets, DefaultNamesCountThePresetsInTheFile)
+{
+    EXPECT_TRUE (processor->storePreset ("", {}, false).isNotEmpty());
+    EXPECT_EQ (processor->currentPresetName, "Preset 1");
+    EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "only the document; nothing written";
+
+    processor->storePreset ("A", presetPath(), false);
+    processor->storePreset ("B", presetPath(), false);
+    processor->storePreset ("", presetPath(), false);
+    EXPECT_EQ (processor->currentPresetName, "Preset 3");
+    EXPECT_TRUE (parseFile (presetPath()).contains ("Preset 3"));
+}
+
+TEST_F (Presets, RemovingAPresetKeepsTheOthersAndSelectsTheLast)
+{
+    for (const auto* name : { "A", "B", "C" })
+        processor->storePreset (name, presetPath(), false);
+
+    const auto result = processor->storePreset ("B", presetPath(), true);
+    const auto file = parseFile (presetPath());
+
+    EXPECT_FALSE (file.contains ("B"));
+    EXPECT_TRUE (file.contains ("A") && file.contains ("C"));
+    EXPECT_EQ (processor->currentPresetName, "C");
+    EXPECT_EQ (result.toStdString(), file["C"].dump());
+
+    // A missing file has nothing to remove and is not created by the removal.
+    processor->storePreset ("A", presetPath ("None.snaps"), true);
+    EXPECT_FALSE (juce::File (presetPath ("None.snaps")).exists());
+}
+
+TEST_F (Presets, StoringAgainReplacesTheWidgetsEntriesAndKeepsTheRest)
+{
+    juce::File (presetPath()).replaceWithText ("{\"Lead\": {\"gain\": 0.1, \"retired\": 7.0}, \"Pad\": {\"gain\": 0.2}}");
+    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 0.5f);
+
+    processor->storePreset ("Lead", presetPath(), false);
+    const auto file = parseFile (presetPath());
+
+    EXPECT_EQ (file["Lead"]["gain"], 0.5);
+    EXPECT_EQ (file["Lead"]["retired"], 7.0);
+    EXPECT_EQ (file["Pad"]["gain"], 0.2);
+    EXPECT_TRUE (file["Lead"]["lo"].contains ("Range Min"));
+    EXPECT_FALSE (file["Lead"].contains ("presets")) << "preset lists are kept out of preset files";
+}
+
+TEST_F (Presets, FileThatIsNoPresetDocumentIsNeverOverwritten)
+{
+    for (const auto* text : { "{\"Lead\": {\"gain\": 0.1", "[1, 2]", "{\"Lead\": 3}" })
+    {
+        juce::File (presetPath()).replaceWithText (text);
+        const auto nameBefore = processor->currentPresetName;
+
+        EXPECT_TRUE (processor->storePreset ("Lead", presetPath(), false).isEmpty()) << text;
+        EXPECT_EQ (juce::File (presetPath()).loadFileAsString(), text);
+        EXPECT_EQ (processor->currentPresetName, nameBefore);
+
+        processor->loadPreset ("Lead", presetPath());
+        EXPECT_EQ (processor->currentPresetName, "Lead");
+    }
+}
+
+TEST_F (Presets, TextEditorTextComesBackUnchanged)
+{
+    const juce::String text = "say \"hi\"\nback\\slash";
+    WidgetTree::setString (widget ("note"), PropertyIds::text, text);
+    processor->storePreset ("Text", presetPath(), false);
+
+    WidgetTree::setString (widget ("note"), PropertyIds::text, "other");
+    processor->loadPreset ("Text", presetPath());
+    EXPECT_EQ (WidgetTree::getString (widget ("note"), PropertyIds::text), text);
+
+    // Entries of other kinds still read as their JSON text without quotes.
+    juce::File (presetPath()).replaceWithText ("{\"Old\": {\"note\": [\"a\", 1]}}");
+    processor->loadPreset ("Old", presetPath());
+    EXPECT_EQ (WidgetTree::getString (widget ("note"), PropertyIds::text), "[a,1]");
+}
+
+TEST_F (Presets, ApplicationStopsAtDummyAndAtEntriesOfTheWrongKind)
+{
+    struct Case
+    {
+        const char* name;
+        const char* preset;
+        float gain;
+        float minimum;
+        juce::String current;
+    };
+
+    const Case cases[] = {
+        // Entries are applied in key order: "dummy" < "gain" < "lo" < "presets" < "x".
+        { "dummy stops what follows", "{\"gain\": 1.25, \"dummy\": 0, \"lo\": {\"Range Min\": 5.0, \"Range Max\": 6.0}}", 1.0f, 20.0f, "P" },
+        { "number for a preset list", "{\"gain\": 1.25, \"presets\": 4, \"x\": {\"X\": 0.5, \"Y\": 0.5}}", 1.25f, 20.0f, "P" },
+        { "text for a slider", "{\"gain\": \"loud\", \"lo\": {\"Range Min\": 5.0, \"Range Max\": 6.0}}", 1.0f, 20.0f, "P" },
+        { "preset list entry", "{\"lo\": {\"Range Min\": 5.0, \"Range Max\": 6.0}, \"presets\": \"Other\"}", 1.0f, 5.0f, "Other" },
+        { "unknown channel skipped", "{\"nowhere\": 3, \"gain\": 0.5}", 0.5f, 20.0f, "P" },
+    };
+
+    for (const auto& c : cases)
+    {
+        load (presetSection);
+        WidgetTree::setString (widget ("presets"), PropertyIds::fileType, "*.snaps");
+        juce::File (presetPath()).replaceWithText (juce::String ("{\"P\": ") + c.preset + "}");
+
+        processor->loadPreset ("P", presetPath());
+        EXPECT_EQ (WidgetTree::getNumber (widget ("gain"), PropertyIds::value), c.gain) << c.name;
+        EXPECT_EQ (WidgetTree::getNumber (widget ("lo"), PropertyIds::minValue), c.minimum) << c.name;
+        EXPECT_EQ (processor->currentPresetName, c.current) << c.name;
+    }
+}
+
+TEST_F (Presets, LoadingAMissingPresetOnlyChangesTheCurrentName)
+{
+    processor->storePreset ("Lead", presetPath(), false);
+    const auto before = processor->widgetTree.createCopy();
+
+    processor->loadPreset ("Missing", presetPath());
+    EXPECT_EQ (processor->currentPresetName, "Missing");
+    EXPECT_TRUE (processor->widgetTree.isEquivalentTo (before));
+
+    processor->loadPreset ("Lead", presetPath ("NoSuchFile.snaps"));
+    EXPECT_EQ (processor->currentPresetName, "Lead");
+}
+
+TEST_F (Presets, FileWidgetsAndStringListsStoreAndApplyTheirOwnForms)
+{
+    load (presetSection + "\nsoundfiler bounds(10, 270, 200, 50), channel(\"sound\")\n"
+                          "filebutton bounds(220, 40, 80, 20), channel(\"pick\")\n"
+                          "filebutton bounds(220, 70, 80, 20), channel(\"ignored\")\n"
+                          "combobox bounds(220, 100, 80, 20), channel(\"wave\"), channelType(\"string\")");
+    WidgetTree::setString (widget ("sound"), PropertyIds::file, "samples\\loop.wav");
+    WidgetTree::setNumber (widget ("sound"), PropertyIds::regionStart, 100.0f);
+    WidgetTree::setString (widget ("pick"), PropertyIds::file, "impulses/hall.wav");
+    WidgetTree::setString (widget ("ignored"), PropertyIds::file, "x.wav");
+    WidgetTree::setNumber (widget ("ignored"), PropertyIds::presetIgnore, 1.0f);
+    setStringChannel (*processor, "wave", "saw");
+
+    processor->storePreset ("Files", presetPath(), false);
+    const auto preset = parseFile (presetPath())["Files"];
+
+    EXPECT_EQ (preset["sound"]["file"], "samples/loop.wav");
+    EXPECT_EQ (preset["sound"]["regionStart"], 100.0);
+    EXPECT_EQ (preset["pick"], scratch.folder.getChildFile ("impulses/hall.wav").getFullPathName().toStdString());
+    EXPECT_FALSE (preset.contains ("ignored"));
+    EXPECT_EQ (preset["wave"], "saw");
+
+    // A string list entry naming an existing file gives the file's base name.
+    scratch.write ("tables/sine.tab", "0");
+    juce::File (presetPath()).replaceWithText ("{\"Files\": {\"sound\": {\"file\": \"b.wav\", \"scrubberPosition\": 5.9, "
+                                               "\"regionStart\": 1, \"regionLength\": 2}, \"wave\": \"tables/sine.tab\"}}");
+    processor->loadPreset ("Files", presetPath());
+    EXPECT_EQ (WidgetTree::getString (widget ("wave"), PropertyIds::value), "sine");
+    EXPECT_EQ (processor->readStringChannel ("wave"), "sine");
+
+    // The sound file view gets its values a little later, after its own set-up.
+    EXPECT_EQ (WidgetTree::getString (widget ("sound"), PropertyIds::file), "samples\\loop.wav");
+    runMessageLoopFor (300);
+    EXPECT_EQ (WidgetTree::getString (widget ("sound"), PropertyIds::file), "b.wav");
+    EXPECT_EQ (static_cast<int> (WidgetTree::getProperty (widget ("sound"), PropertyIds::scrubberPosition)), 5);
+}

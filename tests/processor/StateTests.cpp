@@ -1,0 +1,174 @@
+#include "StateTestProcessor.h"
+
+namespace
+{
+    const juce::String stateSection = "form caption(\"State\") size(400, 300)\n"
+                                      "rslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 2, 1)\n"
+                                      "xypad bounds(10, 120, 100, 100), channel(\"x\", \"y\")\n"
+                                      "combobox bounds(220, 10, 100, 20), channel(\"presets\")";
+
+    class HostState : public ProcessorWithDocument
+    {
+    protected:
+        void SetUp() override
+        {
+            load (stateSection);
+            markPresetList (*processor);
+        }
+
+        static void markPresetList (TambornPluginProcessor& target)
+        {
+            WidgetTree::setString (target.widgetTree.getChildWithName ("presets"), PropertyIds::fileType, "*.snaps");
+        }
+
+        static juce::MemoryBlock save (TambornPluginProcessor& target)
+        {
+            juce::MemoryBlock block;
+            target.getStateInformation (block);
+            return block;
+        }
+
+        static void restore (TambornPluginProcessor& target, const juce::MemoryBlock& block)
+        {
+            target.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        }
+
+        static void restore (TambornPluginProcessor& target, const std::string& bytes)
+        {
+            target.setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
+        }
+
+        void setValues()
+        {
+            WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 1.5f);
+            WidgetTree::setNumber (widget ("x"), PropertyIds::valueX, 0.25f);
+            WidgetTree::setString (widget ("presets"), PropertyIds::value, "Lead");
+            jsonState (*processor).setText ("{\"mode\":2}");
+        }
+
+        static float gainOf (TambornPluginProcessor& target)
+        {
+            return WidgetTree::getNumber (target.widgetTree.getChildWithName ("gain"), PropertyIds::value);
+        }
+    };
+}
+
+TEST_F (HostState, BlockIsIndentedJsonWithOneNulAtTheEnd)
+{
+    setValues();
+    const auto block = save (*processor);
+    const auto* bytes = static_cast<const char*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 2u);
+    EXPECT_EQ (bytes[block.getSize() - 1], '\0');
+    EXPECT_EQ (std::string (bytes, block.getSize() - 1).find ('\0'), std::string::npos);
+
+    const std::string text (bytes);
+    EXPECT_EQ (text.rfind ("{\n    \"daw state\": {\n", 0), 0u) << text;
+    EXPECT_LT (text.find ("\"daw state\""), text.find ("\"dummy\""));
+    EXPECT_TRUE (juce::String (text).endsWith ("\n    \"dummy\": {\n        \"dummy\": \"dummy\"\n    }\n}")) << text;
+    EXPECT_EQ (processor->currentPresetName, "TAMBORN_PRESETS");
+    EXPECT_EQ (nlohmann::json::parse (text), processor->storedState);
+}
+
+TEST_F (HostState, FreshInstanceGetsTheSavedValuesBack)
+{
+    setValues();
+    const auto block = save (*processor);
+
+    auto fresh = makeProcessor();
+    markPresetList (*fresh);
+    restore (*fresh, block);
+
+    EXPECT_EQ (gainOf (*fresh), 1.5f);
+    EXPECT_EQ (WidgetTree::getNumber (fresh->widgetTree.getChildWithName ("x"), PropertyIds::valueX), 0.25f);
+    EXPECT_EQ (fresh->currentPresetName, "Lead");
+    EXPECT_EQ (jsonState (*fresh).getText(), "{\"mode\":2}");
+    EXPECT_NEAR (channelValue (*fresh, "gain"), 1.5, 1.0e-5);
+    EXPECT_FLOAT_EQ (fresh->findHostParameter ("gain")->hostParameter->currentValue.load(), 1.5f);
+    EXPECT_EQ (fresh->storedState, processor->storedState);
+
+    // Without its NUL the block is read to its end.
+    auto other = makeProcessor();
+    const std::string text (static_cast<const char*> (block.getData()));
+    restore (*other, text);
+    EXPECT_EQ (gainOf (*other), 1.5f);
+}
+
+TEST_F (HostState, GarbageAndTruncatedBlocksChangeNothing)
+{
+    setValues();
+    const auto block = save (*processor);
+    const std::string text (static_cast<const char*> (block.getData()));
+
+    auto fresh = makeProcessor();
+    markPresetList (*fresh);
+    restore (*fresh, block);
+    const auto stored = fresh->storedState;
+    ASSERT_FALSE (stored.is_null());
+    WidgetTree::setNumber (fresh->widgetTree.getChildWithName ("gain"), PropertyIds::value, 0.5f);
+
+    const std::string garbage[] = { text.substr (0, text.size() / 2), "not json at all", std::string ("\xff\xfe\x00\x01", 4),
+                                    "[1, 2, 3]", "{\"daw state\": 5}", "{\"daw state\": {\"gain\": \"loud\"}}" };
+
+    for (const auto& bytes : garbage)
+    {
+        restore (*fresh, bytes);
+        EXPECT_EQ (gainOf (*fresh), 0.5f) << bytes;
+        EXPECT_EQ (fresh->storedState, stored) << bytes;
+    }
+
+    fresh->setStateInformation (nullptr, 10);
+    fresh->setStateInformation (text.data(), -1);
+    EXPECT_EQ (fresh->storedState, stored);
+
+    // A recompile applies the last good state again.
+    fresh->prepareToPlay (48000.0, 256);
+    EXPECT_EQ (gainOf (*fresh), 1.5f);
+}
+
+TEST_F (HostState, StateWithoutWidgetEntriesRestoresNothing)
+{
+    auto empty = makeProcessor();
+    empty->widgetTree.removeAllChildren (nullptr);
+    save (*empty);
+    auto entries = empty->storedState["daw state"];
+    entries.erase ("tambornJSONData");
+    EXPECT_TRUE (entries.empty()) << "only the orchestra's state is written";
+
+    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 0.5f);
+    restore (*processor, std::string ("{\"daw state\": null, \"dummy\": {\"dummy\": \"dummy\"}}"));
+    EXPECT_EQ (gainOf (*processor), 0.5f);
+    EXPECT_TRUE (processor->storedState["daw state"].is_null());
+}
+
+TEST_F (HostState, SampleRateChangeRecompilesAndRestoresEverything)
+{
+    setValues();
+    restore (*processor, save (*processor));
+    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 0.75f);
+
+    processor->prepareToPlay (48000.0, 256);
+
+    EXPECT_EQ (processor->samplingRate, 48000);
+    EXPECT_FALSE (processor->recompiledInPrepareToPlay);
+    EXPECT_EQ (jsonState (*processor).getText(), "{\"mode\":2}") << "carried over the recompile";
+    // The stored state wins over the widget value pushed in first.
+    EXPECT_EQ (gainOf (*processor), 1.5f);
+    EXPECT_NEAR (channelValue (*processor, "gain"), 1.5, 1.0e-5);
+}
+
+TEST_F (HostState, PreparingAtTheSameRateLeavesWidgetsAndStateAlone)
+{
+    processor->prepareToPlay (48000.0, 256);
+    setValues();
+    restore (*processor, save (*processor));
+    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 0.75f);
+    const auto stored = processor->storedState;
+
+    processor->prepareToPlay (48000.0, 512);
+
+    EXPECT_EQ (gainOf (*processor), 0.75f);
+    EXPECT_EQ (processor->storedState, stored);
+    EXPECT_EQ (jsonState (*processor).getText(), "{\"mode\":2}");
+}
