@@ -1,5 +1,6 @@
 #include "CsoundPluginProcessor.h"
 
+#include <DocumentText.h>
 #include <EngineGlobals.h>
 #include <InternalStateData.h>
 #include <OpcodeRegistration.h>
@@ -55,7 +56,7 @@ namespace
 
 bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folder, int sampleRate)
 {
-    const auto csdText = file.loadFileAsString();
+    const auto csdText = loadDocumentText (file);
 
     // Relative folders belong to the original document, never to a temporary copy's folder.
     const auto documentFolder = folder.isNotEmpty() ? juce::File (folder) : file.getParentDirectory();

@@ -287,7 +287,10 @@ int WatchChannels<namedOutput, inputs>::perform()
         if constexpr (namedOutput)
             EngineValues::setString (this->csound, this->outputString (0), nameAt (names, position));
         else
+        {
+            juce::ignoreUnused (names);
             *this->outputNumber (0) = position;
+        }
     };
 
     if (mode == 3 && firstPass != 0 && count > 0)

@@ -1,10 +1,11 @@
 #include "TambornPluginProcessor.h"
 
+#include <DocumentText.h>
 #include <CsdHeader.h>
 
 TambornPluginProcessor::BusesProperties TambornPluginProcessor::busLayoutFromCsd (const juce::File& document)
 {
-    const auto text = document.existsAsFile() ? document.loadFileAsString() : juce::String();
+    const auto text = document.existsAsFile() ? loadDocumentText (document) : juce::String();
     const auto outputs = readCsdHeaderValue (text, "nchnls");
     auto inputs = readCsdHeaderValue (text, "nchnls_i");
     if (inputs == -1 || inputs == 0)

@@ -1,5 +1,6 @@
 #include "ImportFiles.h"
 
+#include <DocumentText.h>
 #include <filesystem>
 
 namespace
@@ -25,7 +26,7 @@ namespace
 juce::String escapeCodeBlocksForXml (const juce::File& file)
 {
     juce::StringArray lines;
-    lines.addLines (file.loadFileAsString());
+    lines.addLines (loadDocumentText (file));
 
     if (lines.size() < 2)
         return lines.joinIntoString ("\n");

@@ -1,5 +1,6 @@
 #include "TambornPluginProcessor.h"
 
+#include <DocumentText.h>
 #include <WidgetTree.h>
 
 #include <optional>
@@ -89,7 +90,7 @@ void TambornPluginProcessor::createCsound (juce::File document, bool makeHostPar
     readFormSize();
 
     juce::StringArray lines;
-    lines.addLines (document.loadFileAsString());
+    lines.addLines (loadDocumentText (document));
 
     const auto changed = preprocessCsd (lines);
     parseGuiSection (lines);
@@ -114,7 +115,7 @@ void TambornPluginProcessor::createCsound (juce::File document, bool makeHostPar
 void TambornPluginProcessor::readFormSize()
 {
     juce::StringArray lines;
-    lines.addLines (csdFile.loadFileAsString());
+    lines.addLines (loadDocumentText (csdFile));
 
     for (const auto& line : lines)
     {

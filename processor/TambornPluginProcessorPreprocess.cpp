@@ -1,6 +1,7 @@
 // Preprocessing of the document's lines before the GUI-section parse: macros, import
 // files (GUI text or plants) and the expansion of plant instances.
 #include "ImportFiles.h"
+#include <DocumentText.h>
 #include "TambornPluginProcessor.h"
 
 #include <WidgetTree.h>
@@ -68,7 +69,7 @@ bool TambornPluginProcessor::preprocessCsd (juce::StringArray& lines)
             }
 
             juce::StringArray fileLines;
-            fileLines.addLines (file.loadFileAsString());
+            fileLines.addLines (loadDocumentText (file));
             fileLines.add ({});
 
             // Each file goes directly after the form line, so later names come first.

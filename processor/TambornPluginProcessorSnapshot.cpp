@@ -20,34 +20,47 @@ WidgetSnapshotPublisher::~WidgetSnapshotPublisher()
 
 void WidgetSnapshotPublisher::update()
 {
-    if (host.csound == nullptr)
-        return;
-
-    WidgetSnapshotHolder* holder = nullptr;
+    // The engine instance and its globals are replaced under the callback lock, and inside a
+    // host that can happen on another thread than this timer's; so they are only touched
+    // under that lock. Copying the tree happens outside it, so the audio thread never waits
+    // for the copy.
+    juce::Array<juce::ValueTree> createdNodes;
+    bool engineHasHostCopy = false;
 
     {
-        // The engine's table of globals is not thread-safe; the audio callback may use it.
         const juce::ScopedLock sl (host.getCallbackLock());
-        holder = WidgetSnapshotHolder::getOrCreate (host.csound->GetCsound());
+
+        if (host.csound == nullptr)
+            return;
+
+        auto* holder = WidgetSnapshotHolder::getOrCreate (host.csound->GetCsound());
+
+        if (holder == nullptr)
+            return;
+
+        createdNodes = holder->takePostedNodes();
+        const auto latest = holder->latest();
+        engineHasHostCopy = latest != nullptr && latest->isFromHost();
     }
 
-    if (holder == nullptr)
+    appendCreatedWidgets (createdNodes);
+
+    if (! changed && engineHasHostCopy)
         return;
 
-    appendCreatedWidgets (*holder);
+    changed = false;
+    auto snapshot = WidgetSnapshot::fromTree (tree, true);
 
-    const auto latest = holder->latest();
+    const juce::ScopedLock sl (host.getCallbackLock());
 
-    if (changed || latest == nullptr || ! latest->isFromHost())
-    {
-        changed = false;
-        holder->publish (WidgetSnapshot::fromTree (tree, true));
-    }
+    if (host.csound != nullptr)
+        if (auto* holder = WidgetSnapshotHolder::getOrCreate (host.csound->GetCsound()))
+            holder->publish (std::move (snapshot));
 }
 
-void WidgetSnapshotPublisher::appendCreatedWidgets (WidgetSnapshotHolder& holder)
+void WidgetSnapshotPublisher::appendCreatedWidgets (const juce::Array<juce::ValueTree>& nodes)
 {
-    for (auto& node : holder.takePostedNodes())
+    for (auto& node : nodes)
     {
         const auto channel = WidgetTreeOpcode::channelText (node.getProperty (PropertyIds::channel));
         bool duplicate = false;

@@ -28,7 +28,7 @@ private:
     void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override                { changed = true; }
     void valueTreeRedirected (juce::ValueTree&) override                                 { changed = true; }
 
-    void appendCreatedWidgets (class WidgetSnapshotHolder& holder);
+    void appendCreatedWidgets (const juce::Array<juce::ValueTree>& nodes);
 
     CsoundPluginProcessor& host;
     juce::ValueTree tree;

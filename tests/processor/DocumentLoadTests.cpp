@@ -2,6 +2,7 @@
 
 #include <RunFile.h>
 #include <TambornPluginProcessor.h>
+#include <WidgetTree.h>
 
 #include <gtest/gtest.h>
 
@@ -142,4 +143,24 @@ TEST (DocumentLoad, DestructionEmptiesTheSharedTree)
 
     processor.reset();
     EXPECT_EQ (shared.getNumChildren(), 0);
+}
+
+TEST (DocumentLoad, DocumentBytesThatAreNotUtf8LoadAsLatin1Text)
+{
+    // A document saved in a single-byte code page: its GUI texts hold bytes that are not
+    // valid UTF-8, which the framework's strings must never be given raw.
+    ScratchFolder scratch;
+    const auto text = makeDocument ("form caption(\"Synth\")\nlabel bounds(0, 0, 50, 20) channel(\"name\") text(\"Caf@\")");
+    juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const auto at = juce::String (static_cast<const char*> (bytes.getData()), bytes.getSize()).indexOf ("Caf@") + 3;
+    static_cast<char*> (bytes.getData())[at] = static_cast<char> (0xe9);
+    const auto document = scratch.folder.getChildFile ("Synth.csd");
+    ASSERT_TRUE (document.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    auto processor = makeProcessor (document);
+
+    EXPECT_EQ (processor->compileResult, 0);
+    const auto label = processor->widgetTree.getChildWithName ("name");
+    ASSERT_TRUE (label.isValid());
+    EXPECT_EQ (WidgetTree::getString (label, PropertyIds::text), juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9")));
 }
