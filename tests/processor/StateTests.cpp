@@ -172,3 +172,61 @@ TEST_F (HostState, PreparingAtTheSameRateLeavesWidgetsAndStateAlone)
     EXPECT_EQ (processor->storedState, stored);
     EXPECT_EQ (jsonState (*processor).getText(), "{\"mode\":2}");
 }
+
+// The orchestra's own JSON state, written by its state opcodes, travels with presets and
+// the host state and survives a recompile in prepareToPlay.
+class OrchestraState : public ProcessorWithDocument
+{
+protected:
+    void SetUp() override
+    {
+        // The state is written once, in the first period, so later restores are not overwritten.
+        load ("form caption(\"State\")\nrslider bounds(10, 10, 60, 60), channel(\"gain\")",
+              "if timeinstk() == 1 then\n tambornSetStateValue \"mode\", 3\n tambornSetStateValue \"name\", \"lead\"\nendif\n"
+              "a1 oscili 0.1, 440\nouts a1, a1");
+        render (*processor);
+    }
+
+    static void render (TambornPluginProcessor& target)
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        target.processBlock (buffer, midi);
+    }
+
+    static const juce::String written;
+};
+
+const juce::String OrchestraState::written = R"({"mode":3.0,"name":"lead"})";
+
+TEST_F (OrchestraState, SurvivesPresetsHostStateAndRecompiles)
+{
+    ASSERT_EQ (juce::String (jsonState (*processor).getText()), written);
+
+    const auto presets = scratch.folder.getChildFile ("Synth.snaps");
+    processor->storePreset ("One", presets.getFullPathName(), false);
+    juce::MemoryBlock hostState;
+    processor->getStateInformation (hostState);
+
+    auto fromPreset = makeProcessor();
+    jsonState (*fromPreset).setText ("{}");
+    fromPreset->loadPreset ("One", presets.getFullPathName());
+    EXPECT_EQ (juce::String (jsonState (*fromPreset).getText()), written);
+
+    auto fromHost = makeProcessor();
+    jsonState (*fromHost).setText ("{}");
+    fromHost->setStateInformation (hostState.getData(), static_cast<int> (hostState.getSize()));
+    EXPECT_EQ (juce::String (jsonState (*fromHost).getText()), written);
+
+    // After a recompile the host's saved state is applied again, its JSON state included.
+    fromHost->prepareToPlay (96000.0, 128);
+    EXPECT_EQ (fromHost->samplingRate, 96000);
+    EXPECT_EQ (juce::String (jsonState (*fromHost).getText()), written);
+
+    // Without a saved host state, what the state held before the recompile wins over what
+    // the new instance's first period writes.
+    const juce::String changed = R"({"mode":5.0})";
+    jsonState (*fromPreset).setText (changed.toStdString());
+    fromPreset->prepareToPlay (96000.0, 128);
+    EXPECT_EQ (juce::String (jsonState (*fromPreset).getText()), changed) << "carried over the recompile";
+}
