@@ -4,7 +4,7 @@ namespace
 {
     using WidgetOpcodeSupport::ensureCache;
     using WidgetOpcodeSupport::replaceCachedText;
-    using WidgetOpcodeSupport::withChannelLock;
+    using ChannelAccess::withChannelLock;
 
     const char* nameAt (ARRAYDAT* names, int index)
     {

@@ -27,32 +27,6 @@ namespace
                             [name] (const juce::String& reserved) { return reserved == juce::CharPointer_UTF8 (name); });
     }
 
-    template <typename Storage>
-    Storage* channelStorage (CSOUND* csound, const char* name, int flags)
-    {
-        void* storage = nullptr;
-
-        if (csound->GetChannelPtr (csound, reinterpret_cast<MYFLT**> (&storage), name, flags) != 0)
-            return nullptr;
-
-        return static_cast<Storage*> (storage);
-    }
-
-    /** Runs body with the channel's lock held, when the channel has one. */
-    template <typename Body>
-    void withChannelLock (CSOUND* csound, const char* name, Body&& body)
-    {
-        auto* lock = csoundGetChannelLock (csound, name);
-
-        if (lock != nullptr)
-            csoundSpinLock (lock);
-
-        body();
-
-        if (lock != nullptr)
-            csoundSpinUnLock (lock);
-    }
-
     /** Releases the engine's channel list however the walk ends. */
     struct ChannelList
     {
@@ -79,13 +53,13 @@ namespace ChannelStateFile
             if (name == nullptr || isSkippedBySave (name))
                 continue;
 
-            if (auto* value = channelStorage<MYFLT> (csound, name, ChannelAccess::readControl))
+            if (auto* value = ChannelAccess::storage<MYFLT> (csound, name, ChannelAccess::readControl))
                 document[name] = static_cast<double> (*value);
 
-            if (auto* record = channelStorage<STRINGDAT> (csound, name, ChannelAccess::readString))
+            if (auto* record = ChannelAccess::storage<STRINGDAT> (csound, name, ChannelAccess::readString))
             {
                 std::string text;
-                withChannelLock (csound, name, [&] { text = record->data != nullptr ? record->data : ""; });
+                ChannelAccess::withChannelLock (csound, name, [&] { text = record->data != nullptr ? record->data : ""; });
                 document[name] = withSlashesForDoubleBackslashes (text);
             }
         }
@@ -136,15 +110,15 @@ namespace ChannelStateFile
 
             if (value.is_number_float())
             {
-                if (auto* storage = channelStorage<MYFLT> (csound, name.c_str(), ChannelAccess::readControl))
+                if (auto* storage = ChannelAccess::storage<MYFLT> (csound, name.c_str(), ChannelAccess::readControl))
                     *storage = value.get<double>();
             }
             else if (value.is_string())
             {
-                if (auto* record = channelStorage<STRINGDAT> (csound, name.c_str(), ChannelAccess::readString))
+                if (auto* record = ChannelAccess::storage<STRINGDAT> (csound, name.c_str(), ChannelAccess::readString))
                 {
                     const auto& newText = value.get_ref<const std::string&>();
-                    withChannelLock (csound, name.c_str(), [&] { OpcodeText::setString (csound, record, newText); });
+                    ChannelAccess::withChannelLock (csound, name.c_str(), [&] { OpcodeText::setString (csound, record, newText); });
                 }
             }
         }

@@ -11,6 +11,43 @@
 #include <cstdint>
 #include <type_traits>
 
+/** Channel flags of the engine's channel calls. */
+namespace ChannelAccess
+{
+    inline constexpr int readControl = CSOUND_CONTROL_CHANNEL | CSOUND_OUTPUT_CHANNEL;
+    inline constexpr int readString = CSOUND_STRING_CHANNEL | CSOUND_OUTPUT_CHANNEL;
+    inline constexpr int writeControl = CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL;
+    inline constexpr int writeString = CSOUND_STRING_CHANNEL | CSOUND_INPUT_CHANNEL;
+
+    /** The storage of a channel (created with the requested type when missing), or nullptr
+        when the engine refuses, e.g. for a name that exists with the other type. */
+    template <typename Storage>
+    Storage* storage (CSOUND* csound, const char* name, int flags)
+    {
+        void* channel = nullptr;
+
+        if (csound->GetChannelPtr (csound, reinterpret_cast<MYFLT**> (&channel), name, flags) != 0)
+            return nullptr;
+
+        return static_cast<Storage*> (channel);
+    }
+
+    /** Runs body with the channel's lock held, when the channel has one. */
+    template <typename Body>
+    void withChannelLock (CSOUND* csound, const char* name, Body&& body)
+    {
+        auto* lock = csoundGetChannelLock (csound, name);
+
+        if (lock != nullptr)
+            csoundSpinLock (lock);
+
+        body();
+
+        if (lock != nullptr)
+            csoundSpinUnLock (lock);
+    }
+}
+
 /** The record of one opcode instance, laid out as the engine expects: its opcode header,
     then one argument reference per output slot and per input slot, in type-string order.
     The engine allocates it zeroed and never runs a constructor or destructor on it, so a
@@ -67,28 +104,14 @@ struct OpcodeDataBlock
         return csound->PerfError (csound, &header, "%s\n", csound->LocalizeString (text));
     }
 
-    /** The storage of a channel (created with the requested type when missing), or nullptr
-        when the engine refuses, e.g. for a name that exists with the other type. */
+    /** The storage of a channel; see ChannelAccess::storage. */
     template <typename Storage>
     Storage* channelStorage (const char* name, int flags) const
     {
-        void* storage = nullptr;
-
-        if (csound->GetChannelPtr (csound, reinterpret_cast<MYFLT**> (&storage), name, flags) != 0)
-            return nullptr;
-
-        return static_cast<Storage*> (storage);
+        return ChannelAccess::storage<Storage> (csound, name, flags);
     }
 };
 
-/** Channel flags of the engine's channel calls. */
-namespace ChannelAccess
-{
-    inline constexpr int readControl = CSOUND_CONTROL_CHANNEL | CSOUND_OUTPUT_CHANNEL;
-    inline constexpr int readString = CSOUND_STRING_CHANNEL | CSOUND_OUTPUT_CHANNEL;
-    inline constexpr int writeControl = CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL;
-    inline constexpr int writeString = CSOUND_STRING_CHANNEL | CSOUND_INPUT_CHANNEL;
-}
 
 /** The init entry of a family: stores the handle and runs the family's init(). */
 template <typename Opcode>

@@ -11,21 +11,6 @@
 /** Channel and cache helpers shared by the widget and channel opcode families. */
 namespace WidgetOpcodeSupport
 {
-    /** Runs body with the channel's lock held, when the channel has one. */
-    template <typename Body>
-    void withChannelLock (CSOUND* csound, const char* name, Body&& body)
-    {
-        auto* lock = csoundGetChannelLock (csound, name);
-
-        if (lock != nullptr)
-            csoundSpinLock (lock);
-
-        body();
-
-        if (lock != nullptr)
-            csoundSpinUnLock (lock);
-    }
-
     /** Writes a control channel; false when the engine refuses the channel. */
     template <typename Opcode>
     bool writeControl (const Opcode& opcode, const char* name, MYFLT value)
@@ -48,7 +33,7 @@ namespace WidgetOpcodeSupport
         if (storage == nullptr)
             return false;
 
-        withChannelLock (opcode.csound, name, [&] { EngineValues::setString (opcode.csound, storage, text); });
+        ChannelAccess::withChannelLock (opcode.csound, name, [&] { EngineValues::setString (opcode.csound, storage, text); });
         return true;
     }
 
