@@ -1,9 +1,5 @@
 // Runs the built plug-in bundle through tamborn-host, as a user's host would load it.
-#include <juce_core/juce_core.h>
-
-#include <gtest/gtest.h>
-
-#include <stdlib.h>
+#include "HostProcess.h"
 
 namespace
 {
@@ -14,11 +10,8 @@ namespace
         bool finite = false;
     };
 
-    struct HostRun
+    struct HostRun : E2e::HostRun
     {
-        int exitCode = -1;
-        juce::String output;
-
         /** The levels the host printed for one channel of one instance and pass. */
         Levels levels (int instance, const juce::String& pass = "first", int channel = 0) const
         {
@@ -29,9 +22,7 @@ namespace
                 if (! line.startsWith (prefix))
                     continue;
 
-                juce::StringPairArray values;
-                for (const auto& token : juce::StringArray::fromTokens (line, " ", {}))
-                    values.set (token.upToFirstOccurrenceOf ("=", false, false), token.fromFirstOccurrenceOf ("=", false, false));
+                const auto values = E2e::valuesOf (line);
                 return { values["peak"].getDoubleValue(), values["frequency"].getDoubleValue(), values["finite"] == "1" };
             }
             ADD_FAILURE() << "no level line " << prefix << "in:\n" << output;
@@ -43,21 +34,11 @@ namespace
     class BundleFolder : public testing::Test
     {
     protected:
-        BundleFolder()
-        {
-            // Tests run in parallel processes: mkdtemp gives each its own folder.
-            auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("tamborn_e2e_XXXXXX").getFullPathName().toStdString();
-            folder = juce::File (juce::String (::mkdtemp (path.data())));
-        }
-
-        ~BundleFolder() override    { folder.deleteRecursively(); }
-
         /** Copies the built bundle as Name.vst3 with Name.so inside, as a user renames a plug-in. */
         juce::File installBundle (const juce::String& name)
         {
             const juce::File built (juce::File (TAMBORN_BUNDLE_PATH).getFullPathName());
-            const auto bundle = folder.getChildFile (name + ".vst3");
+            const auto bundle = scratch.folder.getChildFile (name + ".vst3");
             EXPECT_TRUE (built.copyDirectoryTo (bundle));
             const auto modules = bundle.getChildFile ("Contents/x86_64-linux");
             EXPECT_TRUE (modules.getChildFile ("Tamborn.so").moveFileTo (modules.getChildFile (name + ".so")) || name == "Tamborn");
@@ -66,33 +47,19 @@ namespace
 
         juce::File writeDocument (const juce::String& fileName, const juce::String& text)
         {
-            const auto file = folder.getChildFile (fileName);
+            const auto file = scratch.folder.getChildFile (fileName);
             file.replaceWithText (text);
             return file;
         }
 
         HostRun runHost (const juce::StringArray& arguments)
         {
-            juce::StringArray command { TAMBORN_HOST_PATH, "--rate", "48000", "--block", "256" };
+            juce::StringArray command { "--rate", "48000", "--block", "256" };
             command.addArray (arguments);
-
-            juce::ChildProcess process;
-            HostRun run;
-            if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            {
-                ADD_FAILURE() << "cannot start " << command.joinIntoString (" ");
-                return run;
-            }
-
-            run.output = process.readAllProcessOutput();
-            if (process.waitForProcessToFinish (50000))
-                run.exitCode = static_cast<int> (process.getExitCode());
-            else
-                process.kill();
-            return run;
+            return { E2e::runHost (command) };
         }
 
-        juce::File folder;
+        E2e::ScratchFolder scratch { "tamborn_e2e" };
     };
 
     /** A document whose instrument plays a sine: at a fixed frequency from the score, or at the
@@ -131,7 +98,7 @@ TEST_F (BundleFolder, MidiNoteBesideTheBundlePlaysItsPitch)
 {
     const auto bundle = installBundle ("Tamborn");
     writeDocument ("Tamborn.csd", sineDocument (0.0));
-    const auto wav = folder.getChildFile ("note.wav");
+    const auto wav = scratch.folder.getChildFile ("note.wav");
 
     const auto played = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "1", "--midi", "note:69",
                                    "--out", wav.getFullPathName() });
@@ -178,7 +145,7 @@ TEST_F (BundleFolder, StateSavedByOneInstanceLoadsIntoAnother)
 {
     const auto bundle = installBundle ("Tamborn");
     writeDocument ("Tamborn.csd", sineDocument (440.0));
-    const auto state = folder.getChildFile ("state.bin");
+    const auto state = scratch.folder.getChildFile ("state.bin");
 
     const auto saved = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.1", "--save-state", state.getFullPathName() });
     EXPECT_EQ (saved.exitCode, 0) << saved.output;

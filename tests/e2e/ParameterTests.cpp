@@ -1,26 +1,11 @@
 // The plug-in's host parameters as a VST3 host sees them through tamborn-host.
-#include <juce_core/juce_core.h>
-
-#include <gtest/gtest.h>
-
-#include <stdlib.h>
+#include "HostProcess.h"
 
 namespace
 {
     class ParameterBundle : public testing::Test
     {
     protected:
-        ParameterBundle()
-        {
-            auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("tamborn_e2e_params_XXXXXX").getFullPathName().toStdString();
-            folder = juce::File (juce::String (::mkdtemp (path.data())));
-            bundle = folder.getChildFile ("Tamborn.vst3");
-            EXPECT_TRUE (juce::File (juce::File (TAMBORN_BUNDLE_PATH).getFullPathName()).copyDirectoryTo (bundle));
-        }
-
-        ~ParameterBundle() override    { folder.deleteRecursively(); }
-
         void writeDocument (const juce::String& guiLines, const juce::String& instrument)
         {
             folder.getChildFile ("Tamborn.csd").replaceWithText (
@@ -33,18 +18,9 @@ namespace
         /** The host's output; the exit code must be 0. */
         juce::String runHost (const juce::StringArray& extraArguments)
         {
-            juce::StringArray arguments { TAMBORN_HOST_PATH, "--plugin", bundle.getFullPathName(), "--rate", "48000", "--block", "256" };
+            juce::StringArray arguments { "--plugin", bundle.getFullPathName(), "--rate", "48000", "--block", "256" };
             arguments.addArray (extraArguments);
-            juce::ChildProcess process;
-            if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            {
-                ADD_FAILURE() << "cannot start " << arguments.joinIntoString (" ");
-                return {};
-            }
-            const auto output = process.readAllProcessOutput();
-            EXPECT_TRUE (process.waitForProcessToFinish (50000));
-            EXPECT_EQ (process.getExitCode(), 0u) << output;
-            return output;
+            return E2e::outputOfSuccessfulRun (arguments);
         }
 
         /** key=value pairs of the first output line that starts with prefix and holds the pair. */
@@ -55,10 +31,7 @@ namespace
                 if (! line.startsWith (prefix) || ! (line + " ").contains (" " + pair + " "))
                     continue;
 
-                juce::StringPairArray values;
-                for (const auto& token : juce::StringArray::fromTokens (line, " ", {}))
-                    values.set (token.upToFirstOccurrenceOf ("=", false, false), token.fromFirstOccurrenceOf ("=", false, false));
-                return values;
+                return E2e::valuesOf (line);
             }
             ADD_FAILURE() << "no line " << prefix << " with " << pair << " in:\n" << output;
             return {};
@@ -70,8 +43,9 @@ namespace
             return juce::String (static_cast<juce::uint32> (parameterId.hashCode()) & 0x7fffffffu);
         }
 
-        juce::File folder;
-        juce::File bundle;
+        E2e::ScratchFolder scratch { "tamborn_e2e_params" };
+        juce::File folder = scratch.folder;
+        juce::File bundle = E2e::copyBundle (folder);
     };
 }
 

@@ -1,45 +1,21 @@
 // A document beside the bundle whose sound comes from a plant file it imports.
-#include <juce_core/juce_core.h>
-
-#include <gtest/gtest.h>
-
-#include <stdlib.h>
+#include "HostProcess.h"
 
 namespace
 {
     class PlantBundle : public testing::Test
     {
     protected:
-        PlantBundle()
-        {
-            auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("tamborn_e2e_plant_XXXXXX").getFullPathName().toStdString();
-            folder = juce::File (juce::String (::mkdtemp (path.data())));
-            bundle = folder.getChildFile ("Tamborn.vst3");
-            EXPECT_TRUE (juce::File (juce::File (TAMBORN_BUNDLE_PATH).getFullPathName()).copyDirectoryTo (bundle));
-        }
-
-        ~PlantBundle() override    { folder.deleteRecursively(); }
-
         /** The host's output for a short render of the bundle. */
         juce::String runHost()
         {
-            juce::ChildProcess process;
-            const juce::StringArray arguments { TAMBORN_HOST_PATH, "--plugin", bundle.getFullPathName(), "--rate", "48000",
-                                                "--block", "256", "--seconds", "0.5" };
-            if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            {
-                ADD_FAILURE() << "cannot start " << arguments.joinIntoString (" ");
-                return {};
-            }
-
-            const auto output = process.readAllProcessOutput();
-            EXPECT_TRUE (process.waitForProcessToFinish (50000));
-            EXPECT_EQ (process.getExitCode(), 0u) << output;
-            return output;
+            return E2e::outputOfSuccessfulRun ({ "--plugin", bundle.getFullPathName(), "--rate", "48000",
+                                                 "--block", "256", "--seconds", "0.5" });
         }
 
-        juce::File folder, bundle;
+        E2e::ScratchFolder scratch { "tamborn_e2e_plant" };
+        juce::File folder = scratch.folder;
+        juce::File bundle = E2e::copyBundle (folder);
     };
 
     double valueOf (const juce::String& line, const juce::String& key)

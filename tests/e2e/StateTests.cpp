@@ -1,10 +1,9 @@
 // Host state saved and restored by separate runs of tamborn-host, as a host saves a session.
+#include "HostProcess.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <stdlib.h>
 #include <string>
 
 namespace
@@ -12,18 +11,6 @@ namespace
     class StateBundle : public testing::Test
     {
     protected:
-        StateBundle()
-        {
-            auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("tamborn_e2e_state_XXXXXX").getFullPathName().toStdString();
-            folder = juce::File (juce::String (::mkdtemp (path.data())));
-            bundle = folder.getChildFile ("Tamborn.vst3");
-            EXPECT_TRUE (juce::File (juce::File (TAMBORN_BUNDLE_PATH).getFullPathName()).copyDirectoryTo (bundle));
-            stateFile = folder.getChildFile ("state.bin");
-        }
-
-        ~StateBundle() override    { folder.deleteRecursively(); }
-
         /** A sine whose level is the slider "amp", starting at its default. */
         void writeDocument (double defaultLevel)
         {
@@ -39,20 +26,11 @@ namespace
         /** The peak of the first channel that the host printed; the exit code must be 0. */
         double runHost (const juce::StringArray& extraArguments, const juce::String& rate = "48000")
         {
-            juce::StringArray arguments { TAMBORN_HOST_PATH, "--plugin", bundle.getFullPathName(), "--rate", rate,
+            juce::StringArray arguments { "--plugin", bundle.getFullPathName(), "--rate", rate,
                                           "--block", "256", "--seconds", "0.3" };
             arguments.addArray (extraArguments);
 
-            juce::ChildProcess process;
-            if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            {
-                ADD_FAILURE() << "cannot start " << arguments.joinIntoString (" ");
-                return -1.0;
-            }
-
-            const auto output = process.readAllProcessOutput();
-            EXPECT_TRUE (process.waitForProcessToFinish (50000));
-            EXPECT_EQ (process.getExitCode(), 0u) << output;
+            const auto output = E2e::outputOfSuccessfulRun (arguments);
 
             for (const auto& line : juce::StringArray::fromLines (output))
                 if (line.startsWith ("level instance=0 pass=first channel=0 "))
@@ -91,9 +69,10 @@ namespace
             stateFile.replaceWithData (file.getData(), file.getSize());
         }
 
-        juce::File folder;
-        juce::File bundle;
-        juce::File stateFile;
+        E2e::ScratchFolder scratch { "tamborn_e2e_state" };
+        juce::File folder = scratch.folder;
+        juce::File bundle = E2e::copyBundle (folder);
+        juce::File stateFile = folder.getChildFile ("state.bin");
     };
 }
 

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+/** What the end-to-end tests share: scratch folders, copies of the built bundle and runs of
+    tamborn-host. */
+namespace E2e
+{
+    /** A folder of the test's own (tests run in parallel processes), deleted afterwards. */
+    struct ScratchFolder
+    {
+        explicit ScratchFolder (const juce::String& prefix)
+        {
+            auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile (prefix + "_XXXXXX").getFullPathName().toStdString();
+            folder = juce::File (juce::String (::mkdtemp (path.data())));
+        }
+
+        ~ScratchFolder()    { folder.deleteRecursively(); }
+
+        juce::File folder;
+    };
+
+    /** Copies the built bundle into folder under its own name. */
+    inline juce::File copyBundle (const juce::File& folder)
+    {
+        const auto bundle = folder.getChildFile ("Tamborn.vst3");
+        EXPECT_TRUE (juce::File (juce::File (TAMBORN_BUNDLE_PATH).getFullPathName()).copyDirectoryTo (bundle));
+        return bundle;
+    }
+
+    struct HostRun
+    {
+        /** -1 when the host could not be started or did not finish in time. */
+        int exitCode = -1;
+        juce::String output;
+    };
+
+    inline HostRun runHost (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { TAMBORN_HOST_PATH };
+        command.addArray (arguments);
+
+        juce::ChildProcess process;
+        HostRun run;
+
+        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        {
+            ADD_FAILURE() << "cannot start " << command.joinIntoString (" ");
+            return run;
+        }
+
+        run.output = process.readAllProcessOutput();
+
+        if (process.waitForProcessToFinish (50000))
+            run.exitCode = static_cast<int> (process.getExitCode());
+        else
+            process.kill();
+
+        return run;
+    }
+
+    /** The host's output of a run that must succeed. */
+    inline juce::String outputOfSuccessfulRun (const juce::StringArray& arguments)
+    {
+        const auto run = runHost (arguments);
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        return run.output;
+    }
+
+    /** The key=value pairs of one line of the host's output. */
+    inline juce::StringPairArray valuesOf (const juce::String& line)
+    {
+        juce::StringPairArray values;
+
+        for (const auto& token : juce::StringArray::fromTokens (line, " ", {}))
+            values.set (token.upToFirstOccurrenceOf ("=", false, false), token.fromFirstOccurrenceOf ("=", false, false));
+
+        return values;
+    }
+}
