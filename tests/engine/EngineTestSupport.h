@@ -110,3 +110,14 @@ inline juce::String makeDocument (const juce::String& header, const juce::String
          + header + "\n" + instruments + "\n</CsInstruments>\n<CsScore>\n" + score
          + "\n</CsScore>\n</CsoundSynthesizer>\n";
 }
+
+/** How often part occurs in text, overlapping occurrences included. */
+inline int occurrences (const juce::String& text, const juce::String& part)
+{
+    int count = 0;
+
+    for (auto index = text.indexOf (part); index >= 0; index = text.indexOf (index + 1, part))
+        ++count;
+
+    return count;
+}

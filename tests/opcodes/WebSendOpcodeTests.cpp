@@ -75,16 +75,6 @@ namespace
         Recorder recorder;
         juce::String console;
     };
-
-    int occurrences (const juce::String& text, const juce::String& part)
-    {
-        int count = 0;
-
-        for (auto index = text.indexOf (part); index >= 0; index = text.indexOf (index + 1, part))
-            ++count;
-
-        return count;
-    }
 }
 
 TEST (WebSendOpcodes, ValueListsUseSixSignificantDigitsAndNullForNonFiniteValues)
