@@ -55,6 +55,19 @@ namespace
             queue.append (markerFor (update, 0));
     }
 
+    /** Queues update and, when it sets "value", writes firstValue to the channel under the
+        same hold of the queue's lock, so the channel never runs ahead of the queue. */
+    template <typename Opcode>
+    void appendAndWriteValue (Opcode& opcode, WidgetUpdateQueue& queue, const WidgetUpdate& update,
+                              const char* channel, const char* identifier, const MYFLT* firstValue)
+    {
+        const juce::ScopedLock sl (queue.lock);
+        appendWithMarkers (queue, update);
+
+        if (firstValue != nullptr && isValueIdentifier (identifier))
+            WidgetOpcodeSupport::writeControl (opcode, channel, *firstValue);
+    }
+
     WidgetUpdateQueue* queueOf (CSOUND* csound)
     {
         return EngineGlobals::getOrCreate<WidgetUpdateQueue> (csound, EngineGlobals::widgetUpdates);
@@ -136,13 +149,8 @@ int SetNumbers::init()
     }
 
     update.value = values;
-
-    const juce::ScopedLock sl (queue->lock);
-    appendWithMarkers (*queue, update);
-
-    if (isValueIdentifier (identifier) && ! isTextArgument (csound, arguments[2]))
-        WidgetOpcodeSupport::writeControl (*this, channel, *inputNumber (2));
-
+    appendAndWriteValue (*this, *queue, update, channel, identifier,
+                         isTextArgument (csound, arguments[2]) ? nullptr : inputNumber (2));
     return OK;
 }
 
@@ -196,12 +204,7 @@ int TriggeredSetNumbers::set()
         update.value = values;
     }
 
-    const juce::ScopedLock sl (queue->lock);
-    appendWithMarkers (*queue, update);
-
-    if (count > 3 && isValueIdentifier (identifier))
-        WidgetOpcodeSupport::writeControl (*this, channel, *inputNumber (3));
-
+    appendAndWriteValue (*this, *queue, update, channel, identifier, count > 3 ? inputNumber (3) : nullptr);
     return OK;
 }
 
@@ -224,13 +227,7 @@ int TriggeredSetArray::set()
         values.add (static_cast<double> (array->data[i]));
 
     update.value = values;
-
-    const juce::ScopedLock sl (queue->lock);
-    appendWithMarkers (*queue, update);
-
-    if (length > 0 && isValueIdentifier (identifier))
-        WidgetOpcodeSupport::writeControl (*this, channel, array->data[0]);
-
+    appendAndWriteValue (*this, *queue, update, channel, identifier, length > 0 ? array->data : nullptr);
     return OK;
 }
 
