@@ -139,8 +139,9 @@ public:
     juce::OwnedArray<GraphDisplayBuffer, juce::CriticalSection> graphDisplayBuffers;
     std::atomic<double> lastBlockTimeMs;
     bool recompiledInPrepareToPlay = false;
-    /** The form's guiMode: 1 "polling", 0 "queue", 2 any other text. */
-    int guiUpdateMode = 1;
+    /** The form's guiMode: 1 "polling", 0 "queue", 2 any other text. Set by a load, read
+        on the audio thread. */
+    std::atomic<int> guiUpdateMode { 1 };
 
 protected:
     juce::MidiBuffer midiOutputBuffer;
@@ -148,10 +149,12 @@ protected:
 
 public:
     /** The form's guiRefresh: the refresh fires every guiRefreshRate + 2 control periods. */
-    int guiRefreshRate = 128;
+    std::atomic<int> guiRefreshRate { 128 };
 
 protected:
     juce::MidiBuffer midiInputBuffer;
+    /** Whether the engine asked for MIDI during the current control period. */
+    bool engineReadMidi = false;
     /** Scratch for the MIDI events that did not fit into the engine's read. */
     juce::MidiBuffer midiCarryBuffer;
     juce::String csoundOutput;

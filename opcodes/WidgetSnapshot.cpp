@@ -27,10 +27,11 @@ namespace
         return 0;
     }
 
-    bool isMessageThread()
+    /** The message thread, or a host thread that holds its lock for a load. */
+    bool mayReadTheTree()
     {
         const auto* manager = juce::MessageManager::getInstanceWithoutCreating();
-        return manager != nullptr && manager->isThisTheMessageThread();
+        return manager != nullptr && manager->currentThreadHasLockedMessageManager();
     }
 }
 
@@ -58,9 +59,10 @@ std::shared_ptr<const WidgetSnapshot> WidgetSnapshot::fromTree (const juce::Valu
 
 std::shared_ptr<const WidgetSnapshot> WidgetSnapshot::current (CSOUND* csound)
 {
-    // The message thread owns the tree, so it may read it as it stands (the global section
-    // and the first period of a load run there, before anything was published).
-    if (isMessageThread())
+    // The message thread owns the tree, so it may read it as it stands, and so may a host
+    // thread that holds its lock (the global section and the first period of a load run
+    // there, before anything was published).
+    if (mayReadTheTree())
         if (auto* tree = EngineGlobals::getOrCreate<juce::ValueTree> (csound, EngineGlobals::widgetTree))
             return fromTree (*tree, false);
 

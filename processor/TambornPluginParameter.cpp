@@ -59,6 +59,12 @@ void TambornPluginParameter::TambornHostParameter::setValue (float newValue)
                             ? std::floor (static_cast<float> (items.size()) * normalised)
                             : value;
 
+    if (processor->guiUpdateMode != 0)
+    {
+        valueForWidget = passedOn;
+        widgetBehind = true;
+    }
+
     processor->hostParameterChanged (channel, passedOn, widgetNode);
 }
 

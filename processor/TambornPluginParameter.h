@@ -39,6 +39,10 @@ public:
         const juce::ValueTree widgetNode;
         /** Whether the last number text from getText carried prefix and postfix. */
         mutable std::atomic<bool> textHasAffixes { true };
+        /** Outside the queue mode the widget takes a host value only at the engine's next
+            refresh; until then the value waits here, so that state saved before it has it. */
+        std::atomic<bool> widgetBehind { false };
+        std::atomic<float> valueForWidget { 0.0f };
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornHostParameter)

@@ -1,5 +1,6 @@
 #include "TambornPluginProcessor.h"
 
+#include <ArgumentHandlers.h>
 #include <DocumentText.h>
 #include <WidgetTree.h>
 
@@ -18,6 +19,8 @@ TambornPluginProcessor::TambornPluginProcessor (juce::File document, const Buses
       csdFile (document),
       documentFile (document)
 {
+    // Hosts construct on a thread of their own while the snapshot publisher's timer already runs.
+    const MessageThreadLock lock;
     createCsound (document, true);
     startTimer (20);
     juce::Logger::writeToLog ("TambornPluginProcessor::TambornPluginProcessor");
@@ -25,6 +28,8 @@ TambornPluginProcessor::TambornPluginProcessor (juce::File document, const Buses
 
 TambornPluginProcessor::~TambornPluginProcessor()
 {
+    // Held until the last base is gone; the wrapper does not always delete under it.
+    lockForTeardown();
     releaseXYPadAutomators();
     // Editor components and opcodes that still share the tree see it empty.
     widgetTree.removeAllChildren (nullptr);
@@ -34,10 +39,17 @@ TambornPluginProcessor::~TambornPluginProcessor()
 
 void TambornPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    const MessageThreadLock lock;
+
     // A recompile starts the engine from its defaults: the orchestra's JSON state, the
     // widgets' values and the host's last state go in again.
     const auto* stateBefore = findInternalState();
     const auto savedJsonState = stateBefore != nullptr ? std::optional<std::string> (stateBefore->getText()) : std::nullopt;
+
+    // The host's parameter values are newer than the widgets and its last state.
+    juce::Array<float> hostValues;
+    for (auto* record : parameters)
+        hostValues.add (record->hostParameter->getValue());
 
     CsoundPluginProcessor::prepareToPlay (sampleRate, samplesPerBlock);
 
@@ -55,6 +67,17 @@ void TambornPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     {
         initAllCsoundChannels (widgetTree);
         reapplyStoredState();
+
+        // The new engine gets them as well; the host hears of any the stored state changed.
+        for (int i = 0; i < parameters.size(); ++i)
+        {
+            auto& record = *parameters[i];
+            if (record.hostParameter->getValue() != hostValues[i])
+                record.setValue (hostValues[i]);
+            else
+                record.hostParameter->setValue (hostValues[i]);
+        }
+
         recompiledInPrepareToPlay = false;
     }
 }
@@ -127,8 +150,8 @@ void TambornPluginProcessor::readFormSize()
 
         if (WidgetTree::getString (scratch, PropertyIds::type) == WidgetTypes::form)
         {
-            screenHeight = static_cast<int> (WidgetTree::getNumber (scratch, PropertyIds::height));
-            screenWidth = static_cast<int> (WidgetTree::getNumber (scratch, PropertyIds::width));
+            screenHeight = WidgetTree::truncateToInt (WidgetTree::getNumber (scratch, PropertyIds::height));
+            screenWidth = WidgetTree::truncateToInt (WidgetTree::getNumber (scratch, PropertyIds::width));
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MessageThreadLock.h"
 #include "Plants.h"
 #include "RunFile.h"
 #include "TambornPluginParameter.h"
@@ -15,8 +16,13 @@
 
 /** The plug-in's audio processor: loads the document paired with the plug-in, builds the
     widget tree from its GUI section, compiles it with the engine host and reloads it when
-    the form asks for live updates. */
-class TambornPluginProcessor : public CsoundPluginProcessor,
+    the form asks for live updates.
+
+    Inside a host the message thread (timers, posted calls) and the host's own threads both
+    call in: every host entry point that touches the tree or the engine set-up holds a
+    MessageThreadLock, so they run one at a time; processBlock takes only the callback lock. */
+class TambornPluginProcessor : private MessageThreadLockedTeardown,
+                               public CsoundPluginProcessor,
                                public juce::Timer
 {
 public:
@@ -112,6 +118,9 @@ public:
     /** A parameter's new value: the engine channel on the calling thread and, in the
         "queue" mode, the widget node on the message thread. */
     void hostParameterChanged (const juce::String& channel, float value, juce::ValueTree widgetNode);
+    /** Writes host values that the engine's refresh has not yet brought to their widgets. */
+    void catchUpWidgetsWithHostValues();
+    static void writeHostValueToWidget (juce::ValueTree node, const juce::String& channel, float value);
     /** Gives the pad its automator's change messages, creating the automator on first use. */
     void registerXYPadAutomator (juce::ChangeListener& pad, juce::ValueTree padNode);
     /** Detaches and deletes the automators. */

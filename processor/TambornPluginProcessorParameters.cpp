@@ -160,22 +160,35 @@ void TambornPluginProcessor::hostParameterChanged (const juce::String& channel, 
     if (guiUpdateMode == 0)
     {
         juce::MessageManager::callAsync ([node = widgetNode, channel, value]
-        {
-            namespace id = PropertyIds;
-            const auto type = WidgetTree::getString (node, id::type);
-            const auto isFirstChannel = channel == WidgetTree::getString (node, id::channel);
-
-            if (type == WidgetTypes::hrange || type == WidgetTypes::vrange)
-                WidgetTree::setNumber (node, isFirstChannel ? id::minValue : id::maxValue, value);
-            else if (type == WidgetTypes::xypad)
-                WidgetTree::setNumber (node, isFirstChannel ? id::valueX : id::valueY, value);
-            else
-                WidgetTree::setNumber (node, id::value, value);
-        });
+                                         { writeHostValueToWidget (node, channel, value); });
     }
 
     // A reload replaces the engine under the callback lock; the audio thread holds it already.
     const juce::ScopedLock lock (getCallbackLock());
     if (csound != nullptr)
         csound->SetControlChannel (channel.toRawUTF8(), static_cast<double> (value));
+}
+
+void TambornPluginProcessor::writeHostValueToWidget (juce::ValueTree node, const juce::String& channel, float value)
+{
+    namespace id = PropertyIds;
+    const auto type = WidgetTree::getString (node, id::type);
+    const auto isFirstChannel = channel == WidgetTree::getString (node, id::channel);
+
+    if (type == WidgetTypes::hrange || type == WidgetTypes::vrange)
+        WidgetTree::setNumber (node, isFirstChannel ? id::minValue : id::maxValue, value);
+    else if (type == WidgetTypes::xypad)
+        WidgetTree::setNumber (node, isFirstChannel ? id::valueX : id::valueY, value);
+    else
+        WidgetTree::setNumber (node, id::value, value);
+}
+
+void TambornPluginProcessor::catchUpWidgetsWithHostValues()
+{
+    for (auto* record : parameters)
+    {
+        auto& parameter = *record->hostParameter;
+        if (parameter.widgetBehind.exchange (false))
+            writeHostValueToWidget (parameter.widgetNode, parameter.channel, parameter.valueForWidget.load());
+    }
 }

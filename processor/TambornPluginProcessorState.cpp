@@ -1,3 +1,4 @@
+#include "StoredJson.h"
 #include "TambornPluginProcessor.h"
 
 #include <EngineGlobals.h>
@@ -11,6 +12,8 @@ namespace
 
 void TambornPluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const MessageThreadLock lock;
+    catchUpWidgetsWithHostValues();
     const auto presetText = storePreset ("TAMBORN_PRESETS", {}, false);
 
     Json document;
@@ -30,12 +33,13 @@ void TambornPluginProcessor::setStateInformation (const void* data, int sizeInBy
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
+    const MessageThreadLock lock;
     juce::MemoryInputStream stream (data, static_cast<size_t> (sizeInBytes), false);
     const auto text = stream.readString();
 
     try
     {
-        auto document = Json::parse (text.toStdString());
+        auto document = parseStoredJson (text.toStdString(), true);
         applyPresetJson (document, {}, true);
         storedState = std::move (document);
     }

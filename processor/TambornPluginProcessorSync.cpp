@@ -136,6 +136,10 @@ void TambornPluginProcessor::pullChannelValues()
     if (csound == nullptr)
         return;
 
+    // From here the widgets follow the channels, host values included.
+    for (auto* record : parameters)
+        record->hostParameter->widgetBehind = false;
+
     // Nothing applies the orchestra's queue in the polling mode: drop what piled up since
     // the last refresh so that it cannot grow without bound.
     if (guiUpdateMode == 1)
@@ -271,7 +275,9 @@ namespace
         if (record.automatable)
             parameter.beginChangeGesture();
 
-        record.setValue (parameter.convertTo0to1 (value));
+        // The range's own conversion: the parameter's would snap to the interval, so that a
+        // restored state would not give back the value it was saved with.
+        record.setValue (parameter.getNormalisableRange().convertTo0to1 (value));
         record.gestureOpen = false;
 
         if (record.automatable)

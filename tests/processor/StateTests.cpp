@@ -95,6 +95,28 @@ TEST_F (HostState, FreshInstanceGetsTheSavedValuesBack)
     EXPECT_EQ (gainOf (*other), 1.5f);
 }
 
+// In the polling mode a host value reaches its widget at the engine's next refresh; state
+// saved before any audio has run must still carry it.
+TEST_F (HostState, HostValuesSetBeforeAnyRefreshAreSaved)
+{
+    processor->findHostParameter ("gain")->hostParameter->setValueNotifyingHost (0.25f);
+    processor->findHostParameter ("x_x")->hostParameter->setValueNotifyingHost (0.75f);
+    const auto block = save (*processor);
+
+    auto fresh = makeProcessor();
+    markPresetList (*fresh);
+    restore (*fresh, block);
+    EXPECT_FLOAT_EQ (gainOf (*fresh), 0.5f);
+    EXPECT_FLOAT_EQ (WidgetTree::getNumber (fresh->widgetTree.getChildWithName ("x"), PropertyIds::valueX), 0.75f);
+    EXPECT_NEAR (channelValue (*fresh, "gain"), 0.5, 1.0e-5);
+
+    // Once a refresh has brought the channels to the widgets, the widgets' own values count.
+    processor->pullChannelValues();
+    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 1.75f);
+    save (*processor);
+    EXPECT_FLOAT_EQ (processor->storedState["daw state"]["gain"].get<float>(), 1.75f);
+}
+
 TEST_F (HostState, GarbageAndTruncatedBlocksChangeNothing)
 {
     setValues();
