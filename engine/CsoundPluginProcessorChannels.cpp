@@ -1,5 +1,6 @@
 #include "CsoundPluginProcessor.h"
 
+#include <ArgumentHandlers.h>
 #include <WidgetTree.h>
 
 #include <sys/stat.h>
@@ -111,7 +112,7 @@ void CsoundPluginProcessor::writeWidgetChannels (juce::ValueTree widgetTree)
 
         if (type == WidgetTypes::form)
         {
-            latencySetting = static_cast<int> (WidgetTree::getNumber (node, PropertyIds::latency));
+            latencySetting = WidgetTree::truncateToInt (WidgetTree::getNumber (node, PropertyIds::latency));
             setControl (ReservedChannels::SCREEN_WIDTH, WidgetTree::getNumber (node, PropertyIds::width));
             setControl (ReservedChannels::SCREEN_HEIGHT, WidgetTree::getNumber (node, PropertyIds::height));
         }

@@ -119,12 +119,18 @@ void CsoundPluginProcessor::performKsmpsCycle()
     if (csound == nullptr)
         return;
 
+    engineReadMidi = false;
+
     if (csound->PerformKsmps() != 0)
     {
         csoundFinished = true;
         midiInputBuffer.clear();
         return;
     }
+
+    // An orchestra without MIDI input never reads: kept, the events would pile up forever.
+    if (! engineReadMidi)
+        midiInputBuffer.clear();
 
     if (guiUpdateMode != 0)
     {
@@ -220,6 +226,7 @@ int CsoundPluginProcessor::readMidiCallback (CSOUND*, void* userData, unsigned c
     if (processor == nullptr)
         return 0;
 
+    processor->engineReadMidi = true;
     auto& pending = processor->midiInputBuffer;
 
     if (pending.isEmpty() || capacity < 3)

@@ -2,6 +2,7 @@
 // widget's channel, with braces giving each widget its parent.
 #include "TambornPluginProcessor.h"
 
+#include <ArgumentHandlers.h>
 #include <Utilities.h>
 #include <WidgetTree.h>
 
@@ -132,10 +133,10 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
             const auto mode = WidgetTree::getString (node, PropertyIds::guiMode);
             guiUpdateMode = mode == "polling" ? 1 : (mode == "queue" ? 0 : 2);
 
-            if (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::logger)) == 1)
+            if (WidgetTree::truncateToInt (WidgetTree::getNumber (node, PropertyIds::logger)) == 1)
                 openLogFile (documentFile.getFullPathName());
 
-            guiRefreshRate = static_cast<int> (WidgetTree::getNumber (node, PropertyIds::guiRefresh));
+            guiRefreshRate = WidgetTree::truncateToInt (WidgetTree::getNumber (node, PropertyIds::guiRefresh));
         }
 
         const auto typePosition = type.isNotEmpty() ? text.indexOf (type) : -1;

@@ -6,6 +6,8 @@
 
 #include <WidgetTree.h>
 
+#include <vector>
+
 namespace
 {
     juce::StringArray tokensOf (const juce::String& text)
@@ -14,6 +16,40 @@ namespace
         tokens.addTokens (text, " \n\r\t", "\"");
         tokens.removeEmptyStrings (true);
         return tokens;
+    }
+
+    /** A part of a line being expanded: its own text, or text a macro put in. */
+    struct MacroPiece
+    {
+        juce::String text;
+        bool inserted;
+    };
+
+    /** Every occurrence of key in the line's own pieces replaced by replacement. */
+    std::vector<MacroPiece> replacedInOwnText (const std::vector<MacroPiece>& pieces, const juce::String& key,
+                                               const juce::String& replacement)
+    {
+        std::vector<MacroPiece> result;
+
+        for (const auto& piece : pieces)
+        {
+            if (piece.inserted)
+            {
+                result.push_back (piece);
+                continue;
+            }
+
+            auto rest = piece.text;
+            for (auto at = rest.indexOf (key); at >= 0; at = rest.indexOf (key))
+            {
+                result.push_back ({ rest.substring (0, at), false });
+                result.push_back ({ replacement, true });
+                rest = rest.substring (at + key.length());
+            }
+            result.push_back ({ rest, false });
+        }
+
+        return result;
     }
 }
 
@@ -62,7 +98,7 @@ bool TambornPluginProcessor::preprocessCsd (juce::StringArray& lines)
             if (! file.existsAsFile() || ! importedFiles.addIfNew (file))
                 continue;
 
-            if (const auto element = juce::parseXML (escapeCodeBlocksForXml (file)))
+            if (const auto element = parseImportXml (escapeCodeBlocksForXml (file)))
             {
                 readPlantXml (*element, lines);
                 continue;
@@ -129,6 +165,9 @@ void TambornPluginProcessor::collectMacros (const juce::StringArray& lines)
 void TambornPluginProcessor::expandMacros (juce::String& line)
 {
     juce::StringArray unresolved;
+    // Only the line's own text is searched: text a macro put in is never expanded again,
+    // or a macro naming itself (or a chain of them) would grow the line without bound.
+    std::vector<MacroPiece> pieces { { line, false } };
 
     for (const auto& token : tokensOf (line.replace ("(", "( ")))
     {
@@ -144,10 +183,14 @@ void TambornPluginProcessor::expandMacros (juce::String& line)
             if (bare == key)
             {
                 unresolved.removeString (key);
-                line = line.replace (key, entry.value.toString());
+                pieces = replacedInOwnText (pieces, key, entry.value.toString());
             }
         }
     }
+
+    line = {};
+    for (const auto& piece : pieces)
+        line << piece.text;
 
     for (const auto& token : unresolved)
         line = line.replace (token, "");

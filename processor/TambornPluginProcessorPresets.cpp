@@ -1,3 +1,4 @@
+#include "StoredJson.h"
 #include "TambornPluginProcessor.h"
 
 #include <WidgetTree.h>
@@ -62,7 +63,7 @@ namespace
         if (text.isEmpty())
             return true;
 
-        document = Json::parse (text.toStdString(), nullptr, false);
+        document = parseStoredJson (text.toStdString(), false);
         return document.is_object();
     }
 
@@ -197,7 +198,7 @@ void TambornPluginProcessor::loadPreset (juce::String presetName, juce::String p
 
     try
     {
-        applyPresetJson (Json::parse (text.toStdString()), presetName, false);
+        applyPresetJson (parseStoredJson (text.toStdString(), true), presetName, false);
     }
     catch (const Json::exception& error)
     {
