@@ -1,7 +1,11 @@
 // tamborn-host: loads VST3 bundles, renders them and prints machine-readable lines:
 //   bus direction=output index=0 channels=2 name=Output #1
 //   parameter index=0 id=1234 value=0.5 default=0.5 min=0.000 max=1.000 name=amp
-//   level instance=0 pass=first channel=0 peak=0.5 rms=0.35 frequency=440.0 finite=1
+//   level instance=0 pass=first channel=0 peak=0.5 rms=0.35 frequency=440.0 pitch=440.0 finite=1 denormals=0
+//   blocks instance=0 pass=first count=94 smallest=1 largest=256 prepared=256
+//   hammer instance=0 writes=120000 blocks=900 finite=1 denormals=0
+//   value instance=0 name=amp value=0.3
+//   state instance=0 bytes=1234 restored=same played=same
 #include "HostOptions.h"
 #include "PluginSession.h"
 #include "SignalReport.h"
@@ -22,34 +26,97 @@ namespace
         return base.getSiblingFile (name + base.getFileExtension());
     }
 
+    BlockSequence blocksFor (const PluginSession& session, const HostOptions& options)
+    {
+        return { session.getBlockSize(), options.blockSizes, options.blockSeed };
+    }
+
+    bool renderAndReport (PluginSession& session, int index, const HostOptions& options, const juce::String& pass)
+    {
+        RenderStats stats;
+        const auto buffer = session.render (options.seconds, options.midi, blocksFor (session, options), &stats);
+        const auto rate = session.getSampleRate();
+
+        std::cout << "blocks instance=" << index << " pass=" << pass << " count=" << stats.blocks
+                  << " smallest=" << stats.smallestBlock << " largest=" << stats.largestBlock
+                  << " prepared=" << stats.preparedBlock << std::endl;
+
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        {
+            const auto levels = measureChannel (buffer, channel, rate);
+            std::cout << "level instance=" << index << " pass=" << pass << " channel=" << channel
+                      << " peak=" << levels.peak << " rms=" << levels.rms
+                      << " frequency=" << levels.frequency << " pitch=" << levels.pitch
+                      << " finite=" << (levels.hasNonFinite ? 0 : 1)
+                      << " denormals=" << levels.denormals << std::endl;
+        }
+
+        if (options.outputFile == juce::File())
+            return true;
+
+        const auto file = outputFileFor (options.outputFile, index, pass);
+        if (! writeWavFile (file, buffer, rate))
+        {
+            std::cerr << "cannot write " << file.getFullPathName() << std::endl;
+            return false;
+        }
+
+        std::cout << "wrote instance=" << index << " pass=" << pass << " file=" << file.getFullPathName() << std::endl;
+        return true;
+    }
+
     bool renderAndReport (juce::OwnedArray<PluginSession>& sessions, const HostOptions& options, const juce::String& pass)
     {
         bool ok = true;
         for (int i = 0; i < sessions.size(); ++i)
-        {
-            const auto buffer = sessions[i]->render (options.seconds, options.midi);
-            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            {
-                const auto levels = measureChannel (buffer, channel, options.sampleRate);
-                std::cout << "level instance=" << i << " pass=" << pass << " channel=" << channel
-                          << " peak=" << levels.peak << " rms=" << levels.rms
-                          << " frequency=" << levels.frequency
-                          << " finite=" << (levels.hasNonFinite ? 0 : 1) << std::endl;
-            }
-
-            if (options.outputFile != juce::File())
-            {
-                const auto file = outputFileFor (options.outputFile, i, pass);
-                if (writeWavFile (file, buffer, options.sampleRate))
-                    std::cout << "wrote instance=" << i << " pass=" << pass << " file=" << file.getFullPathName() << std::endl;
-                else
-                {
-                    std::cerr << "cannot write " << file.getFullPathName() << std::endl;
-                    ok = false;
-                }
-            }
-        }
+            ok = renderAndReport (*sessions[i], i, options, pass) && ok;
         return ok;
+    }
+
+    void setParameters (PluginSession& session, const juce::StringPairArray& values)
+    {
+        for (const auto& name : values.getAllKeys())
+            if (! session.setParameter (name, values[name].getFloatValue()))
+                std::cerr << "warning: no parameter " << name << std::endl;
+    }
+
+    void hammerAndReport (PluginSession& session, int index, const HostOptions& options)
+    {
+        const auto stats = session.hammerParameters (options.parameterValuesAfter, options.hammerSeconds, options.midi);
+        std::cout << "hammer instance=" << index << " writes=" << stats.writes << " blocks=" << stats.blocks
+                  << " finite=" << (stats.faults.nonFinite == 0 ? 1 : 0)
+                  << " denormals=" << stats.faults.denormals << std::endl;
+
+        for (const auto& name : options.parameterValuesAfter.getAllKeys())
+            if (auto* parameter = session.findParameter (name))
+                std::cout << "value instance=" << index << " name=" << name << " value=" << parameter->getValue() << std::endl;
+    }
+
+    /** Saves the session's state, restores it into a fresh instance of the same bundle and
+        compares what that instance saves, at once and after it has played. */
+    bool checkStateAndReport (juce::AudioPluginFormat& format, const PluginSession& session, int index,
+                              const HostOptions& options)
+    {
+        const auto saved = session.getState();
+        juce::String error;
+        auto fresh = PluginSession::load (format, session.getBundlePath(), session.getSampleRate(), session.getBlockSize(), error);
+        if (fresh == nullptr)
+        {
+            std::cerr << "error: " << error << std::endl;
+            return false;
+        }
+
+        fresh->setState (saved);
+        const auto restored = fresh->getState();
+        fresh->prepare();
+        fresh->render (options.seconds, options.midi, blocksFor (*fresh, options));
+        fresh->release();
+        const auto played = fresh->getState();
+
+        std::cout << "state instance=" << index << " bytes=" << saved.getSize()
+                  << " restored=" << (restored == saved ? "same" : "different")
+                  << " played=" << (played == saved ? "same" : "different") << std::endl;
+        return true;
     }
 
     int run (const HostOptions& options)
@@ -87,10 +154,7 @@ namespace
                 return 1;
             }
 
-            for (const auto& name : options.parameterValues.getAllKeys())
-                if (! session->setParameter (name, options.parameterValues[name].getFloatValue()))
-                    std::cerr << "warning: no parameter " << name << std::endl;
-
+            setParameters (*session, options.parameterValues);
             session->prepare();
         }
 
@@ -111,19 +175,36 @@ namespace
             juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::roundToInt (options.waitSeconds * 1000.0));
 
         // As a host's automation does while the plug-in plays.
-        for (auto* session : sessions)
-            for (const auto& name : options.parameterValuesAfter.getAllKeys())
-                if (! session->setParameter (name, options.parameterValuesAfter[name].getFloatValue()))
-                    std::cerr << "warning: no parameter " << name << std::endl;
+        for (int i = 0; i < sessions.size(); ++i)
+        {
+            if (options.hammerSeconds > 0.0)
+                hammerAndReport (*sessions[i], i, options);
+            else
+                setParameters (*sessions[i], options.parameterValuesAfter);
+        }
 
-        if (options.copySource != juce::File() || options.waitSeconds > 0.0 || options.parameterValuesAfter.size() > 0)
+        if (options.copySource != juce::File() || options.waitSeconds > 0.0 || options.parameterValuesAfter.size() > 0
+            || options.hammerSeconds > 0.0)
             ok = renderAndReport (sessions, options, "after") && ok;
 
-        for (auto* session : sessions)
+        for (int cycle = 0; cycle < options.cycleRates.size(); ++cycle)
         {
-            session->release();
-            if (options.saveStateFile != juce::File() && ! session->saveState (options.saveStateFile))
+            for (int i = 0; i < sessions.size(); ++i)
+            {
+                sessions[i]->release();
+                sessions[i]->prepare (options.cycleRates[cycle]);
+                ok = renderAndReport (*sessions[i], i, options, "cycle" + juce::String (cycle + 1)) && ok;
+            }
+        }
+
+        for (int i = 0; i < sessions.size(); ++i)
+        {
+            auto& session = *sessions[i];
+            session.release();
+            if (options.saveStateFile != juce::File() && ! session.saveState (options.saveStateFile))
                 ok = false;
+            if (options.checkState)
+                ok = checkStateAndReport (format, session, i, options) && ok;
         }
 
         sessions.clear();

@@ -1,5 +1,20 @@
 #include "HostOptions.h"
 
+#include <algorithm>
+
+namespace
+{
+    bool isValidMidiMode (const juce::String& mode)
+    {
+        const auto number = mode.fromFirstOccurrenceOf (":", false, false);
+        const auto hasNumber = number.isNotEmpty() && number.containsOnly ("0123456789");
+
+        return mode == "none" || mode == "phrase"
+               || (mode.startsWith ("note:") && hasNumber)
+               || (mode.startsWith ("dense:") && hasNumber && number.getIntValue() > 0);
+    }
+}
+
 bool HostOptions::parse (const juce::StringArray& arguments, juce::String& error)
 {
     for (int i = 0; i < arguments.size(); ++i)
@@ -28,6 +43,12 @@ bool HostOptions::parse (const juce::StringArray& arguments, juce::String& error
             continue;
         }
 
+        if (option == "--check-state")
+        {
+            checkState = true;
+            continue;
+        }
+
         if (! next (value))
             return false;
 
@@ -40,6 +61,19 @@ bool HostOptions::parse (const juce::StringArray& arguments, juce::String& error
         else if (option == "--save-state")   saveStateFile = fileFrom (value);
         else if (option == "--load-state")   loadStateFile = fileFrom (value);
         else if (option == "--wait")         waitSeconds = value.getDoubleValue();
+        else if (option == "--hammer")       hammerSeconds = value.getDoubleValue();
+        else if (option == "--blocks" && value.startsWith ("random:"))
+            blockSeed = value.fromFirstOccurrenceOf (":", false, false).getLargeIntValue();
+        else if (option == "--blocks" || option == "--cycles")
+        {
+            for (const auto& item : juce::StringArray::fromTokens (value, ",", {}))
+            {
+                if (option == "--blocks")
+                    blockSizes.add (item.getIntValue());
+                else
+                    cycleRates.add (item.getDoubleValue());
+            }
+        }
         else if (option == "--set-param" || option == "--set-param-after")
         {
             if (! value.containsChar ('='))
@@ -66,10 +100,14 @@ bool HostOptions::parse (const juce::StringArray& arguments, juce::String& error
 
     if (pluginPaths.isEmpty())
         error = "no --plugin given";
-    else if (sampleRate < 1000.0 || blockSize < 1 || seconds < 0.0)
+    else if (sampleRate < 1000.0 || blockSize < 1 || seconds < 0.0 || hammerSeconds < 0.0)
         error = "rate, block or seconds out of range";
-    else if (! (midi == "none" || midi == "phrase" || (midi.startsWith ("note:") && midi.fromFirstOccurrenceOf (":", false, false).containsOnly ("0123456789"))))
-        error = "--midi wants none, phrase or note:N";
+    else if (std::any_of (blockSizes.begin(), blockSizes.end(), [] (int size) { return size < 1; }) || blockSeed < -1)
+        error = "--blocks wants sizes of 1 or more, or random:SEED";
+    else if (std::any_of (cycleRates.begin(), cycleRates.end(), [] (double rate) { return rate < 1000.0; }))
+        error = "--cycles wants sample rates";
+    else if (! isValidMidiMode (midi))
+        error = "--midi wants none, phrase, note:N or dense:N";
 
     return error.isEmpty();
 }
@@ -77,8 +115,16 @@ bool HostOptions::parse (const juce::StringArray& arguments, juce::String& error
 juce::String HostOptions::usage()
 {
     return "usage: tamborn-host --plugin Name.vst3 [--plugin Other.vst3] [--list]\n"
-           "         [--rate 48000] [--block 256] [--seconds 2] [--midi none|phrase|note:N]\n"
-           "         [--out render.wav] [--save-state file] [--load-state file]\n"
-           "         [--set-param name=value] [--set-param-after name=value]\n"
-           "         [--copy-after source target --wait seconds]\n";
+           "         [--rate 48000] [--block 256] [--blocks 1,7,512|random:SEED] [--seconds 2]\n"
+           "         [--midi none|phrase|note:N|dense:N] [--out render.wav]\n"
+           "         [--save-state file] [--load-state file] [--check-state]\n"
+           "         [--set-param name=value] [--set-param-after name=value] [--hammer seconds]\n"
+           "         [--copy-after source target --wait seconds] [--cycles 48000,96000]\n"
+           "  --block    the size the plug-in is prepared with; --blocks: the sizes rendered, in turn\n"
+           "             (random: pseudo-random in 1..block); a longer one is prepared for first\n"
+           "  --midi     dense:N: notes, controllers and pitch bend on all channels every N samples,\n"
+           "             for two thirds of the time\n"
+           "  --check-state  state restored into a fresh instance must save the same bytes\n"
+           "  --hammer   two threads set the --set-param-after parameters while a third renders\n"
+           "  --cycles   release, prepare at each rate and render again, in one instance\n";
 }

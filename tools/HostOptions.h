@@ -7,9 +7,16 @@ struct HostOptions
 {
     juce::StringArray pluginPaths;
     double sampleRate = 48000.0;
+    /** The block size the plug-in is prepared with, and the one rendered unless blockSizes
+        or blockSeed say otherwise. */
     int blockSize = 256;
+    /** Sizes of the blocks rendered, used in turn; one above blockSize makes the host
+        prepare the plug-in again for it, as a VST3 host must before a longer block. */
+    juce::Array<int> blockSizes;
+    /** When not negative, block sizes come from a pseudo-random sequence in 1..blockSize. */
+    juce::int64 blockSeed = -1;
     double seconds = 2.0;
-    /** "none", "phrase" or "note:N". */
+    /** "none", "phrase", "note:N" or "dense:N" (events every N samples). */
     juce::String midi = "none";
     juce::File outputFile;
     juce::File saveStateFile;
@@ -24,6 +31,14 @@ struct HostOptions
     juce::File copySource;
     juce::File copyTarget;
     double waitSeconds = 0.0;
+    /** After the other passes: release, prepare at each rate in turn and render again. */
+    juce::Array<double> cycleRates;
+    /** Saves each instance's state, restores it into a fresh instance and compares the bytes
+        that instance saves, before and after it plays. */
+    bool checkState = false;
+    /** Seconds for which two threads set the parameters of parameterValuesAfter while a third
+        renders; each thread ends by writing the final values of half of them. */
+    double hammerSeconds = 0.0;
 
     /** Parses argv; on failure returns false and sets error. */
     bool parse (const juce::StringArray& arguments, juce::String& error);

@@ -1,6 +1,45 @@
 #pragma once
 
+#include "SignalReport.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+/** The sizes of the blocks one render hands over, in turn. */
+class BlockSequence
+{
+public:
+    /** sizes used in turn; empty means preparedSize throughout, unless seed is not negative:
+        then pseudo-random sizes in 1..preparedSize from that seed. */
+    BlockSequence (int preparedSize, juce::Array<int> sizes, juce::int64 seed);
+
+    int next();
+    int getLargest() const;
+
+private:
+    int preparedSize;
+    juce::Array<int> sizes;
+    bool isRandom;
+    juce::Random random;
+    int position = 0;
+};
+
+/** What one render did besides its audio. */
+struct RenderStats
+{
+    int blocks = 0;
+    int smallestBlock = 0;
+    int largestBlock = 0;
+    /** The largest block the plug-in was prepared for by the end. */
+    int preparedBlock = 0;
+};
+
+/** What a session of parameter writes from two threads saw. */
+struct HammerStats
+{
+    juce::int64 writes = 0;
+    int blocks = 0;
+    SampleFaults faults;
+};
 
 /** One loaded plug-in instance, driven from the message thread. */
 class PluginSession
@@ -15,25 +54,43 @@ public:
 
     /** Sets a parameter, found by name, to a normalised value; false when there is none. */
     bool setParameter (const juce::String& name, float normalisedValue);
+    juce::AudioProcessorParameter* findParameter (const juce::String& name) const;
 
     void prepare();
-    /** Renders seconds of audio with the MIDI of midiMode ("none", "phrase", "note:N"). */
-    juce::AudioBuffer<float> render (double seconds, const juce::String& midiMode);
+    /** Prepares again at another rate, with the block size of the session. */
+    void prepare (double newSampleRate);
+    /** Renders seconds of audio with the MIDI of midiMode ("none", "phrase", "note:N",
+        "dense:N") in blocks of the sizes the sequence gives. */
+    juce::AudioBuffer<float> render (double seconds, const juce::String& midiMode, BlockSequence blocks,
+                                     RenderStats* stats = nullptr);
     void release();
 
+    /** Renders on a thread of its own while two threads set the named parameters to random
+        values for seconds; then each of those threads writes the final values of every other
+        name, so that each parameter's last write is known. The message loop runs meanwhile.
+        With a midiMode of "note:N" the note is held throughout; other modes play no MIDI. */
+    HammerStats hammerParameters (const juce::StringPairArray& finalValues, double seconds, const juce::String& midiMode);
+
+    juce::MemoryBlock getState() const;
+    void setState (const juce::MemoryBlock& state);
     bool saveState (const juce::File& file) const;
     bool loadState (const juce::File& file);
 
     juce::String getName() const    { return instance->getName(); }
-    int getNumOutputChannels() const { return instance->getTotalNumOutputChannels(); }
+    juce::String getBundlePath() const  { return bundlePath; }
+    double getSampleRate() const    { return sampleRate; }
+    int getBlockSize() const        { return blockSize; }
 
 private:
-    PluginSession (std::unique_ptr<juce::AudioPluginInstance> pluginInstance, double rate, int block);
+    PluginSession (std::unique_ptr<juce::AudioPluginInstance> pluginInstance, const juce::String& path, double rate, int block);
 
     static juce::MidiBuffer midiForMode (const juce::String& midiMode, double sampleRate, int totalSamples);
+    int getNumBufferChannels() const;
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::String bundlePath;
     double sampleRate;
     int blockSize;
+    int preparedBlockSize = 0;
     bool prepared = false;
 };

@@ -33,6 +33,20 @@ namespace E2e
         return bundle;
     }
 
+    /** Copies the built bundle into folder as Name.vst3 with Name.so inside: another plug-in,
+        paired with the document Name.csd beside the bundle. */
+    inline juce::File installBundleAs (const juce::File& folder, const juce::String& name)
+    {
+        const auto bundle = folder.getChildFile (name + ".vst3");
+        EXPECT_TRUE (juce::File (juce::File (TAMBORN_BUNDLE_PATH).getFullPathName()).copyDirectoryTo (bundle));
+        const auto modules = bundle.getChildFile ("Contents/x86_64-linux");
+        if (name != "Tamborn")
+        {
+            EXPECT_TRUE (modules.getChildFile ("Tamborn.so").moveFileTo (modules.getChildFile (name + ".so")));
+        }
+        return bundle;
+    }
+
     struct HostRun
     {
         /** -1 when the host could not be started or did not finish in time. */
