@@ -4,13 +4,22 @@
 #include <DocumentText.h>
 #include <WidgetTree.h>
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
 namespace
 {
+    /** Only compared for change; JUCE's file times are whole seconds here, which would miss
+        an edit saved in the same second as the last load. */
     juce::int64 lastWriteTimeMs (const juce::File& file)
     {
-        return file.existsAsFile() ? file.getLastModificationTime().toMilliseconds() : 0;
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time (file.getFullPathName().toStdString(), error);
+        if (error)
+            return 0;
+
+        return std::chrono::duration_cast<std::chrono::milliseconds> (time.time_since_epoch()).count();
     }
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 namespace
 {
     std::unique_ptr<TambornPluginProcessor> makeProcessor (const juce::File& document)
@@ -109,6 +112,28 @@ TEST (DocumentLoad, LiveReloadWatchesTheDocument)
     processor->timerCallback();
     EXPECT_EQ (processor->pluginName, "Two");
     EXPECT_TRUE (processor->widgetTree.getChildWithName ("gain").isValid());
+}
+
+// The watch compares write times finer than whole seconds: a second edit saved within the
+// same second as the first is seen too.
+TEST (DocumentLoad, LiveReloadSeesEditsWithinOneSecond)
+{
+    ScratchFolder scratch;
+    const auto document = scratch.write ("Synth.csd", makeDocument ("form caption(\"One\") autoUpdate()"));
+    const auto path = document.getFullPathName().toStdString();
+    const auto loadTime = std::filesystem::last_write_time (path);
+    auto processor = makeProcessor (document);
+
+    const juce::String captions[] = { "Two", "Three" };
+    for (int i = 0; i < 2; ++i)
+    {
+        document.replaceWithText (makeDocument ("form caption(\"" + captions[i] + "\") autoUpdate()"));
+        std::filesystem::last_write_time (path, loadTime + std::chrono::milliseconds (300 * (i + 1)));
+
+        for (int tick = 0; tick <= 500; ++tick)
+            processor->timerCallback();
+        EXPECT_EQ (processor->pluginName, captions[i]);
+    }
 }
 
 TEST (DocumentLoad, NoLiveReloadWithoutAutoUpdate)
