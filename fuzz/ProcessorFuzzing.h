@@ -131,6 +131,13 @@ namespace ProcessorFuzzing
         return processor;
     }
 
+    /** Ends an input: the log silenced again and the due messages run. */
+    inline void endInput()
+    {
+        silenceLog();
+        drainMessages();
+    }
+
     /** A few blocks with a note in the first, as a host would send them. */
     inline void renderBlocks (TambornPluginProcessor& processor, int blockSize, int numBlocks)
     {
@@ -166,8 +173,8 @@ namespace ProcessorFuzzing
 
         void restore()
         {
+            // Moved out, as copying back reports each widget as changed again.
             const auto changed = std::move (changedWidgets);
-            changedWidgets.clear();
 
             for (const auto index : changed)
                 if (index < saved.getNumChildren() && index < live.getNumChildren())
@@ -193,7 +200,8 @@ namespace ProcessorFuzzing
         guiMode, and put back to its first values before every input. */
     struct FuzzedProcessor
     {
-        FuzzedProcessor (const juce::String& documentName, const juce::String& guiMode, int blockSize)
+        FuzzedProcessor (const juce::String& documentName, const juce::String& guiMode, int blockSizeToUse)
+            : blockSize (blockSizeToUse)
         {
             initialise();
             const auto document = scratchFolder().getChildFile (documentName);
@@ -208,6 +216,10 @@ namespace ProcessorFuzzing
             processor->currentPresetName = {};
             processor->zoomIndex = -1;
         }
+
+        void render (int numBlocks)    { renderBlocks (*processor, blockSize, numBlocks); }
+
+        const int blockSize;
 
         // Both live as long as the process (see makeCompiledProcessor).
         TambornPluginProcessor* processor = nullptr;

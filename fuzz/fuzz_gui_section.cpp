@@ -83,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         channelWriter->createCsound (channelWriter->documentFile, false);
     }
 
-    ProcessorFuzzing::silenceLog();
-    ProcessorFuzzing::drainMessages();
+    ProcessorFuzzing::endInput();
     return 0;
 }

@@ -4,15 +4,13 @@
 
 namespace
 {
-    constexpr int blockSize = 64;
-
     ProcessorFuzzing::FuzzedProcessor* fuzzed = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // The "queue" mode: parameter changes reach the widgets through posted calls.
-    fuzzed = new ProcessorFuzzing::FuzzedProcessor ("State.csd", "queue", blockSize);
+    fuzzed = new ProcessorFuzzing::FuzzedProcessor ("State.csd", "queue", 64);
     return 0;
 }
 
@@ -23,12 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     processor->storedState = {};
 
     processor->setStateInformation (data, static_cast<int> (size));
-    ProcessorFuzzing::renderBlocks (*processor, blockSize, 4);
+    fuzzed->render (4);
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
 
-    ProcessorFuzzing::silenceLog();
-    ProcessorFuzzing::drainMessages();
+    ProcessorFuzzing::endInput();
     return 0;
 }

@@ -8,14 +8,12 @@
 
 namespace
 {
-    constexpr int blockSize = 64;
-
     ProcessorFuzzing::FuzzedProcessor* fuzzed = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    fuzzed = new ProcessorFuzzing::FuzzedProcessor ("Preset.csd", "polling", blockSize);
+    fuzzed = new ProcessorFuzzing::FuzzedProcessor ("Preset.csd", "polling", 64);
     return 0;
 }
 
@@ -39,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         default: processor->storePreset (name, file.getFullPathName(), true); break;
     }
 
-    ProcessorFuzzing::renderBlocks (*processor, blockSize, 4);
-    ProcessorFuzzing::silenceLog();
-    ProcessorFuzzing::drainMessages();
+    fuzzed->render (4);
+    ProcessorFuzzing::endInput();
     return 0;
 }

@@ -4,6 +4,15 @@
 #include <atomic>
 #include <thread>
 
+namespace
+{
+    /** N of a "note:N" MIDI mode. */
+    int noteOfMode (const juce::String& midiMode)
+    {
+        return juce::jlimit (0, 127, midiMode.fromFirstOccurrenceOf (":", false, false).getIntValue());
+    }
+}
+
 BlockSequence::BlockSequence (int prepared, juce::Array<int> blockSizes, juce::int64 seed)
     : preparedSize (prepared), sizes (std::move (blockSizes)), isRandom (sizes.isEmpty() && seed >= 0),
       random (juce::jmax (juce::int64 (0), seed))
@@ -166,7 +175,7 @@ juce::MidiBuffer PluginSession::midiForMode (const juce::String& midiMode, doubl
     }
     else if (midiMode.startsWith ("note:"))
     {
-        const auto note = juce::jlimit (0, 127, midiMode.fromFirstOccurrenceOf (":", false, false).getIntValue());
+        const auto note = noteOfMode (midiMode);
         const auto length = totalSamples / rate;
         midi.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (100)), 0);
         midi.addEvent (juce::MidiMessage::noteOff (1, note), at (length * 0.8));
@@ -266,8 +275,7 @@ HammerStats PluginSession::hammerParameters (const juce::StringPairArray& finalV
         // A held note, so that the parameters act on a sound.
         juce::MidiBuffer midi;
         if (midiMode.startsWith ("note:"))
-            midi.addEvent (juce::MidiMessage::noteOn (1, juce::jlimit (0, 127, midiMode.getTrailingIntValue()),
-                                                      static_cast<juce::uint8> (100)), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, noteOfMode (midiMode), static_cast<juce::uint8> (100)), 0);
 
         while (! stopAudio.load())
         {

@@ -37,12 +37,7 @@ namespace
         /** Copies the built bundle as Name.vst3 with Name.so inside, as a user renames a plug-in. */
         juce::File installBundle (const juce::String& name)
         {
-            const juce::File built (juce::File (TAMBORN_BUNDLE_PATH).getFullPathName());
-            const auto bundle = scratch.folder.getChildFile (name + ".vst3");
-            EXPECT_TRUE (built.copyDirectoryTo (bundle));
-            const auto modules = bundle.getChildFile ("Contents/x86_64-linux");
-            EXPECT_TRUE (modules.getChildFile ("Tamborn.so").moveFileTo (modules.getChildFile (name + ".so")) || name == "Tamborn");
-            return bundle;
+            return E2e::installBundleAs (scratch.folder, name);
         }
 
         juce::File writeDocument (const juce::String& fileName, const juce::String& text)

@@ -25,16 +25,8 @@ namespace E2e
         juce::File folder;
     };
 
-    /** Copies the built bundle into folder under its own name. */
-    inline juce::File copyBundle (const juce::File& folder)
-    {
-        const auto bundle = folder.getChildFile ("Tamborn.vst3");
-        EXPECT_TRUE (juce::File (juce::File (TAMBORN_BUNDLE_PATH).getFullPathName()).copyDirectoryTo (bundle));
-        return bundle;
-    }
-
     /** Copies the built bundle into folder as Name.vst3 with Name.so inside: another plug-in,
-        paired with the document Name.csd beside the bundle. */
+        paired with the document Name.csd beside the bundle ("Tamborn": the bundle as built). */
     inline juce::File installBundleAs (const juce::File& folder, const juce::String& name)
     {
         const auto bundle = folder.getChildFile (name + ".vst3");

@@ -45,7 +45,7 @@ namespace
 
         E2e::ScratchFolder scratch { "tamborn_e2e_params" };
         juce::File folder = scratch.folder;
-        juce::File bundle = E2e::copyBundle (folder);
+        juce::File bundle = E2e::installBundleAs (folder, "Tamborn");
     };
 }
 

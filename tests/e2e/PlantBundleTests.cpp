@@ -15,7 +15,7 @@ namespace
 
         E2e::ScratchFolder scratch { "tamborn_e2e_plant" };
         juce::File folder = scratch.folder;
-        juce::File bundle = E2e::copyBundle (folder);
+        juce::File bundle = E2e::installBundleAs (folder, "Tamborn");
     };
 
     double valueOf (const juce::String& line, const juce::String& key)

@@ -71,7 +71,7 @@ namespace
 
         E2e::ScratchFolder scratch { "tamborn_e2e_state" };
         juce::File folder = scratch.folder;
-        juce::File bundle = E2e::copyBundle (folder);
+        juce::File bundle = E2e::installBundleAs (folder, "Tamborn");
         juce::File stateFile = folder.getChildFile ("state.bin");
     };
 }

@@ -139,7 +139,7 @@ TEST_F (Regression, DeeplyNestedStatesAndPresetsAreIgnoredWithoutACrash)
     const auto gainOf = [this] { return WidgetTree::getNumber (widget ("gain"), PropertyIds::value); };
 
     const auto state = "{\"daw state\": {\"gain\": 0.25, \"deep\": " + deep + "}}";
-    processor->setStateInformation (state.data(), static_cast<int> (state.size()));
+    restoreState (*processor, state);
     EXPECT_EQ (gainOf(), 1.0f);
     EXPECT_TRUE (processor->storedState.is_null());
 
@@ -154,7 +154,7 @@ TEST_F (Regression, DeeplyNestedStatesAndPresetsAreIgnoredWithoutACrash)
     // Nesting as deep as a hand-made state may hold is still read.
     const std::string nested = std::string (20, '[') + "1" + std::string (20, ']');
     const auto usual = "{\"daw state\": {\"gain\": 0.25, \"extra\": " + nested + "}}";
-    processor->setStateInformation (usual.data(), static_cast<int> (usual.size()));
+    restoreState (*processor, usual);
     EXPECT_EQ (gainOf(), 0.25f);
     EXPECT_TRUE (processor->storedState.is_object());
 }

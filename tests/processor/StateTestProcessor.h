@@ -50,6 +50,24 @@ protected:
         return *EngineGlobals::getOrCreate<InternalStateData> (target.csound->GetCsound(), EngineGlobals::internalState);
     }
 
+    /** The host state target saves. */
+    static juce::MemoryBlock saveState (TambornPluginProcessor& target)
+    {
+        juce::MemoryBlock block;
+        target.getStateInformation (block);
+        return block;
+    }
+
+    static void restoreState (TambornPluginProcessor& target, const juce::MemoryBlock& block)
+    {
+        target.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    }
+
+    static void restoreState (TambornPluginProcessor& target, const std::string& bytes)
+    {
+        target.setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
+    }
+
     ScratchFolder scratch;
     juce::String documentText;
     juce::File document;

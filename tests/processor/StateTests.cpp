@@ -21,23 +21,6 @@ namespace
             WidgetTree::setString (target.widgetTree.getChildWithName ("presets"), PropertyIds::fileType, "*.snaps");
         }
 
-        static juce::MemoryBlock save (TambornPluginProcessor& target)
-        {
-            juce::MemoryBlock block;
-            target.getStateInformation (block);
-            return block;
-        }
-
-        static void restore (TambornPluginProcessor& target, const juce::MemoryBlock& block)
-        {
-            target.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-        }
-
-        static void restore (TambornPluginProcessor& target, const std::string& bytes)
-        {
-            target.setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
-        }
-
         void setValues()
         {
             WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 1.5f);
@@ -56,7 +39,7 @@ namespace
 TEST_F (HostState, BlockIsIndentedJsonWithOneNulAtTheEnd)
 {
     setValues();
-    const auto block = save (*processor);
+    const auto block = saveState (*processor);
     const auto* bytes = static_cast<const char*> (block.getData());
 
     ASSERT_GT (block.getSize(), 2u);
@@ -74,11 +57,11 @@ TEST_F (HostState, BlockIsIndentedJsonWithOneNulAtTheEnd)
 TEST_F (HostState, FreshInstanceGetsTheSavedValuesBack)
 {
     setValues();
-    const auto block = save (*processor);
+    const auto block = saveState (*processor);
 
     auto fresh = makeProcessor();
     markPresetList (*fresh);
-    restore (*fresh, block);
+    restoreState (*fresh, block);
 
     EXPECT_EQ (gainOf (*fresh), 1.5f);
     EXPECT_EQ (WidgetTree::getNumber (fresh->widgetTree.getChildWithName ("x"), PropertyIds::valueX), 0.25f);
@@ -91,7 +74,7 @@ TEST_F (HostState, FreshInstanceGetsTheSavedValuesBack)
     // Without its NUL the block is read to its end.
     auto other = makeProcessor();
     const std::string text (static_cast<const char*> (block.getData()));
-    restore (*other, text);
+    restoreState (*other, text);
     EXPECT_EQ (gainOf (*other), 1.5f);
 }
 
@@ -101,11 +84,11 @@ TEST_F (HostState, HostValuesSetBeforeAnyRefreshAreSaved)
 {
     processor->findHostParameter ("gain")->hostParameter->setValueNotifyingHost (0.25f);
     processor->findHostParameter ("x_x")->hostParameter->setValueNotifyingHost (0.75f);
-    const auto block = save (*processor);
+    const auto block = saveState (*processor);
 
     auto fresh = makeProcessor();
     markPresetList (*fresh);
-    restore (*fresh, block);
+    restoreState (*fresh, block);
     EXPECT_FLOAT_EQ (gainOf (*fresh), 0.5f);
     EXPECT_FLOAT_EQ (WidgetTree::getNumber (fresh->widgetTree.getChildWithName ("x"), PropertyIds::valueX), 0.75f);
     EXPECT_NEAR (channelValue (*fresh, "gain"), 0.5, 1.0e-5);
@@ -113,19 +96,19 @@ TEST_F (HostState, HostValuesSetBeforeAnyRefreshAreSaved)
     // Once a refresh has brought the channels to the widgets, the widgets' own values count.
     processor->pullChannelValues();
     WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 1.75f);
-    save (*processor);
+    saveState (*processor);
     EXPECT_FLOAT_EQ (processor->storedState["daw state"]["gain"].get<float>(), 1.75f);
 }
 
 TEST_F (HostState, GarbageAndTruncatedBlocksChangeNothing)
 {
     setValues();
-    const auto block = save (*processor);
+    const auto block = saveState (*processor);
     const std::string text (static_cast<const char*> (block.getData()));
 
     auto fresh = makeProcessor();
     markPresetList (*fresh);
-    restore (*fresh, block);
+    restoreState (*fresh, block);
     const auto stored = fresh->storedState;
     ASSERT_FALSE (stored.is_null());
     WidgetTree::setNumber (fresh->widgetTree.getChildWithName ("gain"), PropertyIds::value, 0.5f);
@@ -135,7 +118,7 @@ TEST_F (HostState, GarbageAndTruncatedBlocksChangeNothing)
 
     for (const auto& bytes : garbage)
     {
-        restore (*fresh, bytes);
+        restoreState (*fresh, bytes);
         EXPECT_EQ (gainOf (*fresh), 0.5f) << bytes;
         EXPECT_EQ (fresh->storedState, stored) << bytes;
     }
@@ -153,13 +136,13 @@ TEST_F (HostState, StateWithoutWidgetEntriesRestoresNothing)
 {
     auto empty = makeProcessor();
     empty->widgetTree.removeAllChildren (nullptr);
-    save (*empty);
+    saveState (*empty);
     auto entries = empty->storedState["daw state"];
     entries.erase ("tambornJSONData");
     EXPECT_TRUE (entries.empty()) << "only the orchestra's state is written";
 
     WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 0.5f);
-    restore (*processor, std::string ("{\"daw state\": null, \"dummy\": {\"dummy\": \"dummy\"}}"));
+    restoreState (*processor, std::string ("{\"daw state\": null, \"dummy\": {\"dummy\": \"dummy\"}}"));
     EXPECT_EQ (gainOf (*processor), 0.5f);
     EXPECT_TRUE (processor->storedState["daw state"].is_null());
 }
@@ -167,7 +150,7 @@ TEST_F (HostState, StateWithoutWidgetEntriesRestoresNothing)
 TEST_F (HostState, SampleRateChangeRecompilesAndRestoresEverything)
 {
     setValues();
-    restore (*processor, save (*processor));
+    restoreState (*processor, saveState (*processor));
     WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 0.75f);
 
     processor->prepareToPlay (48000.0, 256);
@@ -184,7 +167,7 @@ TEST_F (HostState, PreparingAtTheSameRateLeavesWidgetsAndStateAlone)
 {
     processor->prepareToPlay (48000.0, 256);
     setValues();
-    restore (*processor, save (*processor));
+    restoreState (*processor, saveState (*processor));
     WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 0.75f);
     const auto stored = processor->storedState;
 

@@ -86,20 +86,9 @@ namespace
         std::thread thread;
     };
 
-    /** Runs function on a thread of its own while this thread dispatches messages; the
-        message thread's lock is then taken and given back as in a host. */
-    void runOnHostThread (const std::function<void()>& function)
-    {
-        std::atomic<bool> finished { false };
-        std::thread host ([&] { function(); finished = true; });
-
-        while (! finished)
-            runMessageLoopFor (2);
-
-        host.join();
-    }
-
-    /** Starts function on a host thread and returns its handle; the caller dispatches. */
+    /** Runs function on a thread of its own, as a host's call; its destructor dispatches
+        messages until the function is done, so that the message thread's lock is taken and
+        given back as in a host. */
     struct HostThread
     {
         explicit HostThread (std::function<void()> function)
@@ -118,6 +107,12 @@ namespace
         std::thread thread;
     };
 
+    /** Runs function on a host thread and returns once it is done. */
+    void runOnHostThread (std::function<void()> function)
+    {
+        HostThread host (std::move (function));
+    }
+
     float peakOf (TambornPluginProcessor& target, int numBlocks)
     {
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -132,18 +127,6 @@ namespace
         }
 
         return peak;
-    }
-
-    juce::MemoryBlock stateOf (TambornPluginProcessor& target)
-    {
-        juce::MemoryBlock block;
-        target.getStateInformation (block);
-        return block;
-    }
-
-    void restore (TambornPluginProcessor& target, const juce::MemoryBlock& block)
-    {
-        target.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     }
 
     bool isHostState (const juce::MemoryBlock& block)
@@ -282,7 +265,7 @@ TEST_F (MixedThreads, ReloadsWhileRenderingAndSavingState)
     {
         while (reloading)
         {
-            if (! isHostState (stateOf (*processor)))
+            if (! isHostState (saveState (*processor)))
                 ++badStates;
             ++states;
         }
@@ -356,7 +339,7 @@ TEST_F (MixedThreads, StateParametersAndWidgetsFromEveryThread)
     {
         for (int step = 0; saving; ++step)
         {
-            restore (*processor, stateOf (*processor));
+            restoreState (*processor, saveState (*processor));
             ++restores;
             const auto normalised = static_cast<float> (step % 10) / 10.0f;
             res.hostParameter->setValue (normalised);
@@ -408,9 +391,9 @@ TEST_F (MixedThreads, StateParametersAndWidgetsFromEveryThread)
 
     // The state the host saves last is the one a fresh instance gets back.
     juce::MemoryBlock saved;
-    runOnHostThread ([&] { saved = stateOf (*processor); });
+    runOnHostThread ([&] { saved = saveState (*processor); });
     auto fresh = makeProcessor();
-    runOnHostThread ([&] { restore (*fresh, saved); });
+    runOnHostThread ([&] { restoreState (*fresh, saved); });
     runMessageLoopFor (60);
     EXPECT_FLOAT_EQ (WidgetTree::getNumber (fresh->widgetTree.getChildWithName ("gain"), PropertyIds::value), 0.6f);
     EXPECT_FLOAT_EQ (fresh->findHostParameter ("cutoff")->hostParameter->currentValue, 1000.0f * lastCutoff);
@@ -428,7 +411,7 @@ TEST_F (MixedThreads, PrepareAndReleaseFromAHostThreadWhileTimersAndPresetsRun)
     WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 1.5f);
     processor->storePreset ("Loud", "presets.json", false);
     processor->loadPreset ("Loud", "presets.json");
-    stateOf (*processor);
+    saveState (*processor);
 
     AudioThread audio (*processor);
     std::atomic<int> rounds { 0 };
