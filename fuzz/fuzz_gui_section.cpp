@@ -61,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         processor.documentFile = document;
         processor.csdFile = document;
         processor.readFormSize();
+        // Scripts that print or loop without end are stopped soon: an input stays well inside
+        // the fuzzer's time limit even when many instances expand the plant.
+        processor.plantScriptLimits = { 0.25, 32 };
 
         juce::StringArray lines;
         lines.addLines (loadDocumentText (document));

@@ -1,4 +1,5 @@
 #include "ArgumentHandlers.h"
+#include "Utilities.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,7 +15,7 @@ namespace
 
 int countDecimalPlaces (juce::String text)
 {
-    auto fraction = fractionalPart (std::abs (static_cast<float> (text.getDoubleValue())));
+    auto fraction = fractionalPart (std::abs (static_cast<float> (readDouble (text))));
     int places = 0;
 
     // Each step moves one digit out of the fraction; a float has at most 149 binary places
@@ -43,7 +44,7 @@ namespace WidgetTree
 {
     double readNumber (const juce::String& argument)
     {
-        return argument.trim().getDoubleValue();
+        return readDouble (argument.trim());
     }
 
     double readSinglePrecision (const juce::String& argument)

@@ -156,3 +156,56 @@ juce::String expandDirectoryMacros (juce::String path)
 
     return path;
 }
+
+double readDouble (const juce::String& text)
+{
+    // Walk the number the way JUCE's reader does, up to its exponent digits.
+    auto p = text.getCharPointer().findEndOfWhitespace();
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    bool digits = false, point = false;
+
+    for (;; ++p)
+    {
+        if (p.isDigit())
+            digits = true;
+        else if (*p == '.' && ! point)
+            point = true;
+        else
+            break;
+    }
+
+    if (! digits || (*p != 'e' && *p != 'E'))
+        return text.getDoubleValue();
+
+    ++p;
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    const auto exponentStart = p;
+
+    while (*p == '0')
+        ++p;
+
+    auto exponentEnd = p;
+    int significant = 0;
+
+    while (exponentEnd.isDigit())
+    {
+        ++exponentEnd;
+        ++significant;
+    }
+
+    // Six digits already pass any double's range, in either direction.
+    constexpr int kept = 6;
+
+    if (significant <= kept)
+        return text.getDoubleValue();
+
+    const auto start = text.getCharPointer();
+    return (juce::String (start, exponentStart) + juce::String::repeatedString ("9", kept)
+            + juce::String (exponentEnd)).getDoubleValue();
+}

@@ -31,6 +31,10 @@ juce::Typeface::Ptr loadTypefaceFromFile (juce::File fontFile);
     followed by "..". */
 juce::String shortenTextToFit (juce::String text, juce::Font font, float width);
 
+/** The text read as juce::String::getDoubleValue reads it, except that an exponent too long
+    for an int reads as the infinity or zero it stands for (JUCE's reader overflows on it). */
+double readDouble (const juce::String& text);
+
 /** prefix, the value with that many decimal places (0 gives the general format), postfix. */
 juce::String formatValueText (double value, int decimalPlaces, const juce::String& prefix, const juce::String& postfix);
 

@@ -1,6 +1,7 @@
 #include "WidgetPropertyOpcodes.h"
 
 #include "WidgetSnapshot.h"
+#include <Utilities.h>
 
 namespace WidgetGetOpcode
 {
@@ -33,7 +34,7 @@ namespace
 double toNumber (const juce::var& value)
 {
     if (value.isString())
-        return value.toString().getDoubleValue();
+        return readDouble (value.toString());
 
     if (value.isVoid() || value.isUndefined() || value.isArray() || value.isObject())
         return 0.0;

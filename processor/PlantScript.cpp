@@ -3,8 +3,9 @@
 
 #include <Utilities.h>
 
-TambornPluginProcessor::TambornJavaClass::TambornJavaClass (TambornPluginProcessor& owner)
-    : processor (owner)
+TambornPluginProcessor::TambornJavaClass::TambornJavaClass (TambornPluginProcessor& owner,
+                                                            juce::JavascriptEngine& scriptEngine)
+    : processor (owner), engine (scriptEngine)
 {
     setMethod ("print", print);
 }
@@ -12,8 +13,21 @@ TambornPluginProcessor::TambornJavaClass::TambornJavaClass (TambornPluginProcess
 juce::var TambornPluginProcessor::TambornJavaClass::print (const juce::var::NativeFunctionArgs& args)
 {
     auto* self = dynamic_cast<TambornJavaClass*> (args.thisObject.getDynamicObject());
-    if (self != nullptr && args.numArguments > 0)
-        self->processor.scriptOutput.add (args.arguments[0].toString());
+    if (self == nullptr || args.numArguments == 0)
+        return juce::var::undefined();
+
+    auto& output = self->processor.scriptOutput;
+
+    if (output.size() >= self->processor.plantScriptLimits.lines)
+    {
+        // The engine ends the script with an error at its next statement.
+        self->reachedLineLimit = true;
+        self->engine.stop();
+    }
+    else
+    {
+        output.add (args.arguments[0].toString());
+    }
 
     return juce::var::undefined();
 }
@@ -21,8 +35,9 @@ juce::var TambornPluginProcessor::TambornJavaClass::print (const juce::var::Nati
 void TambornPluginProcessor::runPlantScript (PlantRecord& record, const juce::String& script)
 {
     juce::JavascriptEngine engine;
-    engine.maximumExecutionTime = juce::RelativeTime::seconds (5.0);
-    engine.registerNativeObject ("Tamborn", new TambornJavaClass (*this));
+    engine.maximumExecutionTime = juce::RelativeTime::seconds (plantScriptLimits.seconds);
+    auto* tambornObject = new TambornJavaClass (*this, engine);
+    engine.registerNativeObject ("Tamborn", tambornObject);
 
     const auto code = script.replace ("$lt;", "<")
                           .replace ("&amp;", "&")
@@ -39,6 +54,11 @@ void TambornPluginProcessor::runPlantScript (PlantRecord& record, const juce::St
     {
         auto* editor = getActiveEditor();
         auto& lookAndFeel = editor != nullptr ? editor->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
-        showMessageBox ("javaScript Error:" + result.getErrorMessage(), &lookAndFeel);
+        auto message = "javaScript Error:" + result.getErrorMessage();
+
+        if (tambornObject->reachedLineLimit)
+            message << " (a plant script prints at most " << plantScriptLimits.lines << " lines)";
+
+        showMessageBox (message, &lookAndFeel);
     }
 }

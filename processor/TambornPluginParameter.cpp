@@ -1,6 +1,7 @@
 #include "TambornPluginParameter.h"
 
 #include "TambornPluginProcessor.h"
+#include <Utilities.h>
 
 #include <cmath>
 
@@ -98,7 +99,7 @@ float TambornPluginParameter::TambornHostParameter::getValueForText (const juce:
     if (textHasAffixes)
         number = number.substring (valuePrefix.length()).dropLastCharacters (valuePostfix.length());
 
-    return range.convertTo0to1 (static_cast<float> (number.getDoubleValue()));
+    return range.convertTo0to1 (static_cast<float> (readDouble (number)));
 }
 
 //==============================================================================

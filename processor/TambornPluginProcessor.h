@@ -80,6 +80,17 @@ public:
     /** The plants of the last load, in reading order. */
     juce::Array<PlantRecord> plants;
     juce::StringArray scriptOutput;
+
+    /** Bounds of one plant script run: its time, and the GUI lines it may print. A script that
+        prints in an endless loop is stopped at the line limit; without it, its time-out left
+        millions of widget lines for the load to build. */
+    struct PlantScriptLimits
+    {
+        double seconds = 5.0;
+        int lines = 4096;
+    };
+
+    PlantScriptLimits plantScriptLimits;
     juce::Array<PlantInstance> plantInstances;
 
     //==============================================================================

@@ -1,11 +1,14 @@
 // Cases found by the fuzz targets and the sanitizer builds.
 #include <DocumentText.h>
+#include <Utilities.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -104,4 +107,41 @@ TEST (RegressionTests, LoadDocumentTextDecodesTheFile)
     EXPECT_EQ (loadDocumentText (temporary.getFile()),
                juce::String::fromUTF8 ("<Tamborn>\nlabel text(\"\xc3\xa9t\xc3\xa9\")\n</Tamborn>\n"));
     EXPECT_EQ (loadDocumentText (temporary.getFile().getSiblingFile ("missing.csd")), juce::String());
+}
+
+// JUCE's number reader keeps the exponent in an int: past nine digits it overflowed.
+TEST (RegressionTests, NumbersWithExponentsTooLongForAnIntReadAsTheirLimit)
+{
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+
+    struct Case
+    {
+        const char* text;
+        double expected;
+    };
+
+    const Case cases[] {
+        { "1e3333333333333331", inf },
+        { " -2.5E+99999999999999 tail", -inf },
+        { "1e-3333333333333333", 0.0 },
+        { "0.000001e99999999999", inf },
+        { "1e0000000000000002", 100.0 },
+        { "2.5e3", 2500.0 },
+        { ".5e1", 5.0 },
+        { "1e", 1.0 },
+        { "12abc", 12.0 },
+        { "e99999999999", 0.0 },
+        { "abc", 0.0 },
+        { "", 0.0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (readDouble (c.text), c.expected) << c.text;
+
+    EXPECT_TRUE (std::isnan (readDouble ("nan")));
+
+    juce::ValueTree node ("widget");
+    WidgetTree::fillFromLine (node, "rslider bounds(1e333333333333331, 2, 3, 4), range(0, 1e99999999999, 0.5)", 1);
+    EXPECT_EQ (WidgetTree::getNumber (node, PropertyIds::top), 2.0f);
+    EXPECT_EQ (WidgetTree::getNumber (node, PropertyIds::max), static_cast<float> (inf));
 }

@@ -183,6 +183,27 @@ TEST (Plants, ScriptErrorsAndTimeOutsShowTheEnginesMessage)
     ASSERT_EQ (messages.texts.size(), 2);
     EXPECT_TRUE (messages.texts[1].startsWith ("javaScript Error:"));
     EXPECT_TRUE (messages.texts[1].containsIgnoreCase ("time")) << messages.texts[1];
+
+    // Printing without end used to run to the time-out, leaving millions of lines to build.
+    PlantRecord flooding;
+    const auto floodStarted = juce::Time::getMillisecondCounterHiRes();
+    processor->runPlantScript (flooding, "for (var k = 0; ; k++) Tamborn.print (\"label bounds(\" + k + \", 0, 5, 5)\");");
+    const auto floodSeconds = (juce::Time::getMillisecondCounterHiRes() - floodStarted) / 1000.0;
+
+    const auto limit = processor->plantScriptLimits.lines;
+    EXPECT_EQ (limit, 4096);
+    ASSERT_EQ (flooding.guiCode.size(), limit);
+    EXPECT_EQ (flooding.guiCode[limit - 1], "label bounds(" + juce::String (limit - 1) + ", 0, 5, 5)");
+    EXPECT_LT (floodSeconds, 4.0);
+    ASSERT_EQ (messages.texts.size(), 3);
+    EXPECT_TRUE (messages.texts[2].startsWith ("javaScript Error:"));
+    EXPECT_TRUE (messages.texts[2].endsWith ("(a plant script prints at most 4096 lines)")) << messages.texts[2];
+
+    // Exactly the limit is no error.
+    PlantRecord full;
+    processor->runPlantScript (full, "for (var k = 0; k < 4096; k++) Tamborn.print (\"label bounds(0, 0, 5, 5)\");");
+    EXPECT_EQ (full.guiCode.size(), limit);
+    EXPECT_EQ (messages.texts.size(), 3);
 }
 
 TEST (Plants, ThePlantsOrchestraCodeMakesTheSound)
