@@ -209,3 +209,14 @@ double readDouble (const juce::String& text)
     return (juce::String (start, exponentStart) + juce::String::repeatedString ("9", kept)
             + juce::String (exponentEnd)).getDoubleValue();
 }
+
+double toDouble (const juce::var& value)
+{
+    if (value.isString())
+        return readDouble (value.toString());
+
+    if (value.isVoid() || value.isUndefined() || value.isArray() || value.isObject())
+        return 0.0;
+
+    return static_cast<double> (value);
+}

@@ -35,6 +35,10 @@ juce::String shortenTextToFit (juce::String text, juce::Font font, float width);
     for an int reads as the infinity or zero it stands for (JUCE's reader overflows on it). */
 double readDouble (const juce::String& text);
 
+/** A var as a double: text through readDouble, void, lists and objects 0, any other kind as
+    JUCE converts it. */
+double toDouble (const juce::var& value);
+
 /** prefix, the value with that many decimal places (0 gives the general format), postfix. */
 juce::String formatValueText (double value, int decimalPlaces, const juce::String& prefix, const juce::String& postfix);
 

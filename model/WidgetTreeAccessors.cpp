@@ -1,4 +1,5 @@
 #include "ArgumentHandlers.h"
+#include "Utilities.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ namespace WidgetTree
 
     float getNumber (juce::ValueTree node, juce::Identifier name)
     {
-        return static_cast<float> (static_cast<double> (firstElementOrValue (node.getProperty (name))));
+        return static_cast<float> (toDouble (firstElementOrValue (node.getProperty (name))));
     }
 
     void setProperty (juce::ValueTree node, juce::Identifier name, juce::var value,

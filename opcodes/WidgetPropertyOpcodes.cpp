@@ -31,17 +31,6 @@ namespace
     }
 }
 
-double toNumber (const juce::var& value)
-{
-    if (value.isString())
-        return readDouble (value.toString());
-
-    if (value.isVoid() || value.isUndefined() || value.isArray() || value.isObject())
-        return 0.0;
-
-    return static_cast<double> (value);
-}
-
 juce::var firstElement (const juce::var& value)
 {
     if (const auto* elements = value.getArray())
@@ -69,7 +58,7 @@ std::array<int, 4> colourChannels (const juce::String& text)
 int GetNumber::get()
 {
     if (hasArguments (*this))
-        *outputNumber (0) = toNumber (firstElement (readProperty (*this, inputText (0), inputText (1))));
+        *outputNumber (0) = toDouble (firstElement (readProperty (*this, inputText (0), inputText (1))));
 
     return OK;
 }
@@ -79,7 +68,7 @@ int GetNumberChanged::get()
     if (! hasArguments (*this))
         return OK;
 
-    const auto value = toNumber (firstElement (readProperty (*this, inputText (0), inputText (1))));
+    const auto value = toDouble (firstElement (readProperty (*this, inputText (0), inputText (1))));
     const auto changed = ! (value == lastValue);
 
     if (changed)
@@ -135,7 +124,7 @@ int GetNumbers::get()
     {
         const auto snapshot = WidgetSnapshot::current (csound);
         const auto* widget = snapshot->findWidget (channel);
-        const auto number = [widget] (const char* name) { return toNumber (firstElement (WidgetSnapshot::getProperty (widget, name))); };
+        const auto number = [widget] (const char* name) { return toDouble (firstElement (WidgetSnapshot::getProperty (widget, name))); };
 
         if (isBounds)
             setNumbers (csound, output, { number ("left"), number ("top"), number ("width"), number ("height") });

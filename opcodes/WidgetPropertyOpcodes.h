@@ -48,9 +48,6 @@ namespace WidgetGetOpcode
         int get();
     };
 
-    /** A property value as a number: texts by the number they start with, void as 0. */
-    double toNumber (const juce::var& value);
-
     /** The value itself, or the first element of an array (void for an empty one). */
     juce::var firstElement (const juce::var& value);
 

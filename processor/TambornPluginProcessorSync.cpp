@@ -1,6 +1,7 @@
 #include "TambornPluginProcessor.h"
 
 #include <EngineGlobals.h>
+#include <Utilities.h>
 #include <WidgetTree.h>
 #include <WidgetUpdate.h>
 
@@ -12,7 +13,7 @@ namespace
     /** A var as a whole number, cut toward zero; anything not finite or out of range gives a bound or 0. */
     int wholeNumber (const juce::var& value)
     {
-        const auto number = static_cast<double> (value);
+        const auto number = toDouble (value);
 
         if (! std::isfinite (number))
             return 0;

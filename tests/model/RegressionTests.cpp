@@ -144,4 +144,12 @@ TEST (RegressionTests, NumbersWithExponentsTooLongForAnIntReadAsTheirLimit)
     WidgetTree::fillFromLine (node, "rslider bounds(1e333333333333331, 2, 3, 4), range(0, 1e99999999999, 0.5)", 1);
     EXPECT_EQ (WidgetTree::getNumber (node, PropertyIds::top), 2.0f);
     EXPECT_EQ (WidgetTree::getNumber (node, PropertyIds::max), static_cast<float> (inf));
+
+    // Text stored where a number is read, as presets and opcodes can leave it.
+    WidgetTree::setString (node, PropertyIds::value, "-1e99999999999");
+    EXPECT_EQ (WidgetTree::getNumber (node, PropertyIds::value), static_cast<float> (-inf));
+    EXPECT_EQ (toDouble (juce::var ("1e-99999999999")), 0.0);
+    EXPECT_EQ (toDouble (juce::var()), 0.0);
+    EXPECT_EQ (toDouble (juce::var (juce::Array<juce::var> { 3.0 })), 0.0);
+    EXPECT_EQ (toDouble (juce::var (true)), 1.0);
 }
