@@ -55,7 +55,7 @@ namespace
         // pos and size also move the widget; left in place they would undo the scaled bounds.
         std::vector<GroupEdit> edits { { { "bounds", "pos", "size" }, WidgetTree::writeBoundsText (WidgetTree::getBounds (widget)) },
                                        { { "surrogatelinenumber" },
-                                         "surrogatelinenumber(" + juce::String (WidgetTree::getNumber (widget, PropertyIds::surrogatelinenumber)) + ")" } };
+                                         "surrogatelinenumber(" + juce::String (juce::roundToInt (WidgetTree::getNumber (widget, PropertyIds::surrogatelinenumber))) + ")" } };
 
         if (auto* channels = WidgetTree::getProperty (widget, PropertyIds::channel).getArray())
         {
