@@ -201,9 +201,9 @@ TEST (FlatButtonTitleBar, GradientContrastAndTextColourFollowTheWindowsState)
     lookAndFeel.titleBarContrast = 0.0f;
     image = bar();
     const auto inactiveRed = juce::Colours::red.contrasting (0.4f);
-    EXPECT_GT (FlatLookTest::spanOfColourInRow (image, 15, inactiveRed, 6).getLength(), 0);
-    EXPECT_EQ (FlatLookTest::spanOfColourInRow (image, 15, juce::Colours::red, 6).getLength(), 0);
-    EXPECT_LT (FlatLookTest::spanOfColourInRow (image, 15, inactiveRed, 6).getStart(), 10);
+    EXPECT_GT (FlatLookTest::spanOfColour (image, 15, inactiveRed, 6).getLength(), 0);
+    EXPECT_EQ (FlatLookTest::spanOfColour (image, 15, juce::Colours::red, 6).getLength(), 0);
+    EXPECT_LT (FlatLookTest::spanOfColour (image, 15, inactiveRed, 6).getStart(), 10);
 
     window.setLookAndFeel (nullptr);
 }

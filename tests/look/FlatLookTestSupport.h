@@ -17,20 +17,33 @@ namespace FlatLookTest
         return slider;
     }
 
-    /** The intensity-weighted centres (pixel centres at i + 0.5) of the runs of lit pixels in one row. */
-    inline std::vector<float> runCentresInRow (const juce::Image& image, int row, int threshold = 0)
+    /** The pixel at position along a row (or, with alongColumn, down the column) of the image. */
+    inline juce::Colour pixelOnLine (const juce::Image& image, int line, int position, bool alongColumn)
+    {
+        return alongColumn ? image.getPixelAt (line, position) : image.getPixelAt (position, line);
+    }
+
+    inline bool sameColour (juce::Colour a, juce::Colour b, int tolerance)
+    {
+        return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+            && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+    }
+
+    /** The alpha-weighted centres (pixel centres at i + 0.5) of the runs of lit pixels along one line. */
+    inline std::vector<float> runCentres (const juce::Image& image, int line, bool alongColumn = false, int threshold = 0)
     {
         std::vector<float> centres;
         float weight = 0.0f, moment = 0.0f;
+        const auto length = alongColumn ? image.getHeight() : image.getWidth();
 
-        for (int x = 0; x <= image.getWidth(); ++x)
+        for (int i = 0; i <= length; ++i)
         {
-            const auto level = x < image.getWidth() ? (int) image.getPixelAt (x, row).getAlpha() : 0;
+            const auto level = i < length ? (int) pixelOnLine (image, line, i, alongColumn).getAlpha() : 0;
 
             if (level > threshold)
             {
                 weight += (float) level;
-                moment += (float) level * ((float) x + 0.5f);
+                moment += (float) level * ((float) i + 0.5f);
             }
             else if (weight > 0.0f)
             {
@@ -42,28 +55,21 @@ namespace FlatLookTest
         return centres;
     }
 
-    /** The first and one-past-last columns of a row whose pixel matches colour within tolerance. */
-    inline juce::Range<int> spanOfColourInRow (const juce::Image& image, int row, juce::Colour colour, int tolerance = 8)
+    /** The first and one-past-last positions along a line whose pixel matches colour within tolerance. */
+    inline juce::Range<int> spanOfColour (const juce::Image& image, int line, juce::Colour colour, int tolerance = 8,
+                                          bool alongColumn = false)
     {
         int first = -1, last = -1;
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto pixel = image.getPixelAt (x, row);
-            const auto distance = juce::jmax (std::abs (pixel.getRed() - colour.getRed()), std::abs (pixel.getGreen() - colour.getGreen()),
-                                              std::abs (pixel.getBlue() - colour.getBlue()), std::abs (pixel.getAlpha() - colour.getAlpha()));
-            if (distance <= tolerance)
+        const auto length = alongColumn ? image.getHeight() : image.getWidth();
+
+        for (int i = 0; i < length; ++i)
+            if (sameColour (pixelOnLine (image, line, i, alongColumn), colour, tolerance))
             {
                 if (first < 0)
-                    first = x;
-                last = x;
+                    first = i;
+                last = i;
             }
-        }
-        return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
-    }
 
-    inline bool sameColour (juce::Colour a, juce::Colour b, int tolerance)
-    {
-        return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-            && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+        return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
     }
 }

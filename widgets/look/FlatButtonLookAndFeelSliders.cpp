@@ -111,7 +111,11 @@ void FlatButtonLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int, 
     {
         const auto trackW = w - 8.0f;
 
-        if (gapMarkers != 0 && trackW > 0.0f && h > 0.0f)
+        // Too short for a track: nothing of the formulas below would be a real shape.
+        if (trackW <= 0.0f || h <= 0.0f)
+            return;
+
+        if (gapMarkers != 0)
             drawGapMarkers (g, 0.5f * trackW + r + 3.0f, trackW / 9.0f, 1.5f, [&] (float px, float from, float to, float lineWidth)
             {
                 g.drawLine (px, from * h, px, to * h, lineWidth);
@@ -124,12 +128,9 @@ void FlatButtonLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int, 
 
         if (style == juce::Slider::TwoValueHorizontal)
         {
-            if (trackW <= 0.0f)
-                return;
-
             const auto pmin = (float) slider.valueToProportionOfLength (slider.getMinValue());
             const auto pmax = (float) slider.valueToProportionOfLength (slider.getMaxValue());
-            fillRoundedIfVisible (g, std::pow (juce::jmax (0.0f, pmin * trackW), 1.01f) + 1.5f * r, 0.425f * h,
+            fillRoundedIfVisible (g, std::pow (pmin * trackW, 1.01f) + 1.5f * r, 0.425f * h,
                                   (pmax - pmin) * trackW, 0.15f * h, 0.05f * h);
         }
         else
@@ -149,7 +150,10 @@ void FlatButtonLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int, 
 
     const auto trackH = h - 6.0f;
 
-    if (gapMarkers != 0 && trackH > 0.0f && w > 0.0f)
+    if (trackH <= 0.0f || w <= 0.0f)
+        return;
+
+    if (gapMarkers != 0)
         drawGapMarkers (g, 0.5f * trackH + r + 3.0f, trackH / 9.0f, 1.59f, [&] (float py, float from, float to, float lineWidth)
         {
             g.drawLine (from * w, py, to * w, py, lineWidth);
