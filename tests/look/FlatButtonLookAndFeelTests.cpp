@@ -207,3 +207,88 @@ TEST (FlatButtonTitleBar, GradientContrastAndTextColourFollowTheWindowsState)
 
     window.setLookAndFeel (nullptr);
 }
+
+TEST (FlatButtonLookAndFeelSheet, EveryDrawingRoutineAtTwoSizesMatchesTheGoldenSheet)
+{
+    FlatButtonLookAndFeel lookAndFeel;
+    lookAndFeel.customFont = juce::Font ("DejaVu Sans", 12.0f, juce::Font::plain);
+    lookAndFeel.titleBarContrast = 0.4f;
+
+    const auto buttonCells = [&] (int width, int height)
+    {
+        std::vector<juce::Image> cells;
+        juce::TextButton button ("Play");
+        button.setLookAndFeel (&lookAndFeel);
+        button.setSize (width, height);
+        button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff3a6ea5));
+        button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffe8a33d));
+        button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+        button.setColour (juce::TextButton::textColourOnId, juce::Colours::black);
+
+        const struct { bool toggled, highlighted, down; int corners, thickness; } states[] = {
+            { false, false, false, 0, 0 }, { false, true, false, 0, 0 }, { false, false, true, 0, 0 },
+            { true, false, false, 4, 0 }, { false, false, false, height / 3, 2 },
+        };
+
+        for (const auto& state : states)
+        {
+            button.setToggleState (state.toggled, juce::dontSendNotification);
+            button.getProperties().set ("corners", state.corners);
+            button.getProperties().set ("outlinethickness", state.thickness);
+            button.getProperties().set ("outlinecolour", "ff90d0ff");
+            cells.push_back (LookTest::render (width, height, [&] (juce::Graphics& g)
+            {
+                lookAndFeel.drawButtonBackground (g, button, {}, state.highlighted, state.down);
+                lookAndFeel.drawButtonText (g, button, state.highlighted, state.down);
+            }));
+        }
+
+        button.setLookAndFeel (nullptr);
+        return cells;
+    };
+
+    const auto titleBar = [&] (int width, int height)
+    {
+        juce::DocumentWindow window ("Tamborn", juce::Colour (0xff505a64), 0, false);
+        return LookTest::render (width, height, [&] (juce::Graphics& g)
+        {
+            lookAndFeel.drawDocumentWindowTitleBar (window, g, width, height, 0, width, nullptr, false);
+        });
+    };
+
+    const auto sliderCell = [&] (juce::Slider::SliderStyle style, int width, int height, bool markers)
+    {
+        auto slider = FlatLookTest::makeSlider (lookAndFeel, style, width, height, -1.0, 1.0);
+        slider->setColour (juce::Slider::thumbColourId, juce::Colour (0xff4fc3f7));
+        slider->setColour (juce::Slider::trackColourId, juce::Colour (0xffff7043));
+        slider->setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff202020));
+        slider->getProperties().set ("gapmarkers", markers ? 1 : 0);
+        slider->getProperties().set ("trackerbgcolour", "ff37474f");
+        if (slider->isTwoValue() || slider->isThreeValue())
+            slider->setMinAndMaxValues (-0.5, 0.6);
+        slider->setValue (0.4);
+        return LookTest::renderComponent (*slider);
+    };
+
+    const auto sliderCells = [&] (int scale)
+    {
+        return std::vector<juce::Image> {
+            sliderCell (juce::Slider::LinearHorizontal, 60 * scale, 12 * scale, true),
+            sliderCell (juce::Slider::LinearVertical, 12 * scale, 60 * scale, true),
+            sliderCell (juce::Slider::TwoValueHorizontal, 60 * scale, 12 * scale, false),
+            sliderCell (juce::Slider::TwoValueVertical, 12 * scale, 60 * scale, false),
+            sliderCell (juce::Slider::ThreeValueHorizontal, 60 * scale, 12 * scale, false),
+            sliderCell (juce::Slider::LinearBar, 40 * scale, 10 * scale, false),
+            sliderCell (juce::Slider::Rotary, 20 * scale, 20 * scale, false),
+        };
+    };
+
+    auto smallRow = buttonCells (50, 20);
+    smallRow.push_back (titleBar (100, 20));
+    auto largeRow = buttonCells (90, 36);
+    largeRow.push_back (titleBar (180, 32));
+
+    const auto sheet = FlatLookTest::composeSheet ({ smallRow, sliderCells (2), largeRow, sliderCells (4) },
+                                                   juce::Colour (0xff263238));
+    EXPECT_TRUE (LookTest::matchesGolden (sheet, "FlatButtonLookAndFeel"));
+}

@@ -73,3 +73,43 @@ namespace FlatLookTest
         return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
     }
 }
+
+namespace FlatLookTest
+{
+    /** Lays the cells out in rows, left to right with a 4 px gap, each row as tall as its tallest cell. */
+    inline juce::Image composeSheet (const std::vector<std::vector<juce::Image>>& rows, juce::Colour background)
+    {
+        constexpr int gap = 4;
+        int width = 0, height = gap;
+        for (const auto& row : rows)
+        {
+            int rowWidth = gap, rowHeight = 0;
+            for (const auto& cell : row)
+            {
+                rowWidth += cell.getWidth() + gap;
+                rowHeight = juce::jmax (rowHeight, cell.getHeight());
+            }
+            width = juce::jmax (width, rowWidth);
+            height += rowHeight + gap;
+        }
+
+        juce::Image sheet (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true);
+        juce::Graphics g (sheet);
+        g.fillAll (background);
+
+        int y = gap;
+        for (const auto& row : rows)
+        {
+            int x = gap, rowHeight = 0;
+            for (const auto& cell : row)
+            {
+                g.drawImageAt (cell, x, y);
+                x += cell.getWidth() + gap;
+                rowHeight = juce::jmax (rowHeight, cell.getHeight());
+            }
+            y += rowHeight + gap;
+        }
+
+        return sheet;
+    }
+}

@@ -227,3 +227,31 @@ TEST_F (PresetMenuFixture, ColumnsOfALongMenuAreTenPixelsApartOnTheBackground)
     runMessageLoopFor (50);
     EXPECT_EQ (parent.getNumChildComponents(), 0);
 }
+
+TEST_F (PresetMenuFixture, ItemsAndSeparatorsAtTwoRowHeightsMatchTheGoldenSheet)
+{
+    const auto own = juce::Colour (0xff80ff80);
+    std::vector<juce::Image> columns;
+
+    for (const auto rowHeight : { 20, 30 })
+    {
+        const auto width = rowHeight * 8;
+        columns.push_back (LookTest::render (width, rowHeight * 8, [&] (juce::Graphics& g)
+        {
+            lookAndFeel.drawPopupMenuBackgroundWithOptions (g, width, rowHeight * 8, juce::PopupMenu::Options());
+            int y = 0;
+            const auto next = [&] (int height = -1) { const juce::Rectangle<int> area (0, y, width, height < 0 ? rowHeight : height); y += area.getHeight(); return area; };
+
+            lookAndFeel.drawPopupMenuItem (g, next(), false, true, false, false, false, "Init", {}, nullptr, nullptr);
+            lookAndFeel.drawPopupMenuItem (g, next(), false, true, true, false, false, "Bright Pad", {}, nullptr, nullptr);
+            lookAndFeel.drawPopupMenuItem (g, next(), false, false, false, false, false, "Protected", {}, nullptr, nullptr);
+            lookAndFeel.drawPopupMenuItem (g, next (rowHeight / 2), true, true, false, false, false, {}, {}, nullptr, nullptr);
+            lookAndFeel.drawPopupMenuItem (g, next(), false, true, false, true, false, "Current", {}, nullptr, nullptr);
+            lookAndFeel.drawPopupMenuItem (g, next(), false, true, false, false, true, "Bank", {}, nullptr, nullptr);
+            lookAndFeel.drawPopupMenuItem (g, next(), false, true, false, false, false, "Save", "Ctrl+S", nullptr, nullptr);
+            lookAndFeel.drawPopupMenuItem (g, next(), false, true, false, false, false, "Coloured", {}, nullptr, &own);
+        }));
+    }
+
+    EXPECT_TRUE (LookTest::matchesGolden (FlatLookTest::composeSheet ({ columns }, juce::Colour (0xff808080)), "PopupMenuLookAndFeel"));
+}

@@ -124,3 +124,33 @@ TEST_F (NumberSliderFixture, FontSizeReplacesTheLabelsFontUnlessMinusOne)
     ASSERT_NE (valueBox, nullptr);
     EXPECT_FLOAT_EQ (valueBox->getFont().getHeight(), 17.0f);
 }
+
+TEST (SliderLookAndFeelSheet, NumberSlidersAtTwoSizesMatchTheGoldenSheet)
+{
+    SliderLookAndFeel lookAndFeel;
+    std::vector<std::vector<juce::Image>> rows;
+
+    for (const auto scale : { 1, 2 })
+    {
+        std::vector<juce::Image> row;
+        const struct { int corners, fontSize; double value; } cases[] = { { 3, -1, 0.25 }, { 0, 12, 0.5 }, { 8, 20, 1.0 } };
+
+        for (const auto& c : cases)
+        {
+            lookAndFeel.fontSize = c.fontSize;
+            auto slider = FlatLookTest::makeSlider (lookAndFeel, juce::Slider::LinearBarVertical, 60 * scale, 20 * scale);
+            slider->setColour (juce::Slider::thumbColourId, juce::Colour (0xff5c6bc0));
+            slider->setColour (juce::Slider::textBoxTextColourId, juce::Colours::white);
+            slider->setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+            slider->getProperties().set ("corners", c.corners);
+            slider->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 60 * scale, 20 * scale);
+            slider->setNumDecimalPlacesToDisplay (2);
+            slider->setValue (c.value);
+            row.push_back (LookTest::renderComponent (*slider));
+        }
+
+        rows.push_back (row);
+    }
+
+    EXPECT_TRUE (LookTest::matchesGolden (FlatLookTest::composeSheet (rows, juce::Colour (0xff202020)), "SliderLookAndFeel"));
+}
