@@ -90,6 +90,27 @@ TEST_F (FlatSliderFixture, ValueBarRunsBetweenTheZeroPointAndTheThumb)
     }
 }
 
+TEST_F (FlatSliderFixture, VerticalValueBarHangsFromTheThumbOrTheZeroPoint)
+{
+    // 40 x 222: r = 7, slider area from y = 9, 204 high, H = 198, zero at 0.5; column 8 is
+    // clear of the thumb and the track.
+    auto slider = make (Style::LinearVertical, 40, 222, -1.0, 1.0);
+    slider->getProperties().set ("trackerbgcolour", "00000000");
+
+    const struct { double value; float top, bottom; } cases[] = {
+        { 0.5, 62.0f, 115.0f },   // top at 9 + 60 - 7, height (int) (198 - 60 + 14 - 99)
+        { -0.5, 106.0f, 162.0f }, // top at 0.5 H + 7, height |162 - 7 - 99|
+    };
+
+    for (const auto& c : cases)
+    {
+        slider->setValue (c.value);
+        const auto bar = FlatLookTest::spanOfColour (LookTest::renderComponent (*slider), 8, trackRed, 40, true);
+        EXPECT_NEAR ((float) bar.getStart(), c.top, 1.0f) << c.value;
+        EXPECT_NEAR ((float) bar.getEnd(), c.bottom, 1.0f) << c.value;
+    }
+}
+
 TEST_F (FlatSliderFixture, BarStylesAreFilledCompletelyAtAnyValue)
 {
     for (auto style : { Style::LinearBar, Style::LinearBarVertical })

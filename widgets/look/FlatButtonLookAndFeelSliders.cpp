@@ -2,6 +2,8 @@
 
 #include "ComponentValues.h"
 
+#include <optional>
+
 namespace
 {
     bool isFilmStrip (const juce::Slider& slider)
