@@ -74,6 +74,31 @@ namespace LookTest
         return total > 0.0 ? (float) (weighted / total) : -1.0f;
     }
 
+    int countDifferingPixels (const juce::Image& first, const juce::Image& second, int tolerance)
+    {
+        if (first.getBounds() != second.getBounds())
+            return juce::jmax (first.getWidth() * first.getHeight(), second.getWidth() * second.getHeight(), 1);
+
+        int count = 0;
+        for (int y = 0; y < first.getHeight(); ++y)
+            for (int x = 0; x < first.getWidth(); ++x)
+                if (! pixelIs (second, x, y, first.getPixelAt (x, y), tolerance))
+                    ++count;
+        return count;
+    }
+
+    juce::Rectangle<int> colourBounds (const juce::Image& image, juce::Colour colour, int tolerance)
+    {
+        juce::Rectangle<int> found;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (pixelIs (image, x, y, colour, tolerance))
+                    found = found.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : found.getUnion ({ x, y, 1, 1 });
+
+        return found;
+    }
+
     bool pixelIs (const juce::Image& image, int x, int y, juce::Colour colour, int tolerance)
     {
         return ! anyPixelDiffers (image, { x, y, 1, 1 }, colour, tolerance);

@@ -32,6 +32,13 @@ namespace LookTest
     /** The alpha-weighted mean x (pixel centres) of the pixels inside area. */
     float alphaCentreX (const juce::Image& image, juce::Rectangle<int> area);
 
+    /** The number of pixels where two images of one size differ by more than tolerance;
+        every pixel when their sizes differ. */
+    int countDifferingPixels (const juce::Image& first, const juce::Image& second, int tolerance = 0);
+
+    /** The smallest rectangle holding every pixel within tolerance of colour. */
+    juce::Rectangle<int> colourBounds (const juce::Image& image, juce::Colour colour, int tolerance);
+
     /** True when the pixel is within tolerance of colour in every channel. */
     bool pixelIs (const juce::Image& image, int x, int y, juce::Colour colour, int tolerance = 2);
 }
