@@ -1,5 +1,7 @@
 #include "TambornLookAndFeel2TestSupport.h"
 
+#include <dlfcn.h>
+
 namespace LookTest
 {
     PictureFiles::PictureFiles() : folder (scratch.getFile())
@@ -97,6 +99,21 @@ namespace LookTest
                     found = found.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : found.getUnion ({ x, y, 1, 1 });
 
         return found;
+    }
+
+    bool openDisplayIgnoringXErrors()
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            return false;
+
+        using Handler = int (*) (void*, void*);
+        auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY);
+        auto* install = x11 != nullptr ? ::dlsym (x11, "XSetErrorHandler") : nullptr;
+
+        if (install != nullptr)
+            reinterpret_cast<Handler (*) (Handler)> (install) ([] (void*, void*) { return 0; });
+
+        return true;
     }
 
     bool pixelIs (const juce::Image& image, int x, int y, juce::Colour colour, int tolerance)

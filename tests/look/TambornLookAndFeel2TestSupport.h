@@ -39,6 +39,11 @@ namespace LookTest
     /** The smallest rectangle holding every pixel within tolerance of colour. */
     juce::Rectangle<int> colourBounds (const juce::Image& image, juce::Colour colour, int tolerance);
 
+    /** True when a display is open, with X errors ignored from now on: a bare X server has no
+        window manager, so some atoms the framework sets are missing, and without a handler the
+        first X error would end the test program. */
+    bool openDisplayIgnoringXErrors();
+
     /** True when the pixel is within tolerance of colour in every channel. */
     bool pixelIs (const juce::Image& image, int x, int y, juce::Colour colour, int tolerance = 2);
 }
