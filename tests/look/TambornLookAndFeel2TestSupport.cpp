@@ -101,6 +101,105 @@ namespace LookTest
         return found;
     }
 
+    namespace
+    {
+        bool isFinite (float value) { return std::isfinite (value); }
+
+        bool isFinite (juce::Rectangle<float> area)
+        {
+            return isFinite (area.getX()) && isFinite (area.getY()) && isFinite (area.getWidth()) && isFinite (area.getHeight());
+        }
+
+        bool isFinite (const juce::AffineTransform& t)
+        {
+            return isFinite (t.mat00) && isFinite (t.mat01) && isFinite (t.mat02)
+                && isFinite (t.mat10) && isFinite (t.mat11) && isFinite (t.mat12);
+        }
+
+        /** The software renderer, noting any coordinate that is not a finite number. */
+        class FiniteCheckingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+        {
+        public:
+            using LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+            void addTransform (const juce::AffineTransform& t) override
+            {
+                note (isFinite (t));
+                LowLevelGraphicsSoftwareRenderer::addTransform (t);
+            }
+
+            void setFill (const juce::FillType& fill) override
+            {
+                // A gradient whose ends coincide makes the renderer divide by their distance.
+                if (fill.isGradient())
+                    note (isFinite (fill.gradient->point1.x) && isFinite (fill.gradient->point1.y)
+                          && isFinite (fill.gradient->point2.x) && isFinite (fill.gradient->point2.y)
+                          && isFinite (fill.transform)
+                          && fill.gradient->point1.getDistanceFrom (fill.gradient->point2) > 0.0001f);
+
+                LowLevelGraphicsSoftwareRenderer::setFill (fill);
+            }
+
+            void fillRect (const juce::Rectangle<float>& area) override
+            {
+                note (isFinite (area));
+                LowLevelGraphicsSoftwareRenderer::fillRect (area);
+            }
+
+            void fillRectList (const juce::RectangleList<float>& list) override
+            {
+                for (const auto& area : list)
+                    note (isFinite (area));
+
+                LowLevelGraphicsSoftwareRenderer::fillRectList (list);
+            }
+
+            void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
+            {
+                note (isFinite (path.getBounds()) && isFinite (t));
+                LowLevelGraphicsSoftwareRenderer::fillPath (path, t);
+            }
+
+            void drawImage (const juce::Image& image, const juce::AffineTransform& t) override
+            {
+                note (isFinite (t));
+                LowLevelGraphicsSoftwareRenderer::drawImage (image, t);
+            }
+
+            void drawLine (const juce::Line<float>& line) override
+            {
+                note (isFinite (line.getStartX()) && isFinite (line.getStartY()) && isFinite (line.getEndX())
+                      && isFinite (line.getEndY()));
+                LowLevelGraphicsSoftwareRenderer::drawLine (line);
+            }
+
+            void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
+            {
+                note (isFinite (t));
+                LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
+            }
+
+            bool finite = true;
+
+        private:
+            void note (bool isOk) { finite = finite && isOk; }
+        };
+    }
+
+    CheckedImage renderChecked (int width, int height, const std::function<void (juce::Graphics&)>& draw)
+    {
+        CheckedImage result { juce::Image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true) };
+        FiniteCheckingRenderer renderer (result.image);
+
+        {
+            juce::Graphics g (renderer);
+            draw (g);
+        }
+
+        result.geometryIsFinite = renderer.finite;
+        return result;
+    }
+
     bool openDisplayIgnoringXErrors()
     {
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)

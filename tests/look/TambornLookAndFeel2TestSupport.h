@@ -39,6 +39,18 @@ namespace LookTest
     /** The smallest rectangle holding every pixel within tolerance of colour. */
     juce::Rectangle<int> colourBounds (const juce::Image& image, juce::Colour colour, int tolerance);
 
+    /** An image painted by draw, with a note of whether every shape, line, rectangle, image
+        transform and gradient that reached the renderer had finite coordinates (and every
+        gradient two distinct ends). */
+    struct CheckedImage
+    {
+        juce::Image image;
+        bool geometryIsFinite = true;
+    };
+
+    /** Like render, through a renderer that checks every coordinate it is given. */
+    CheckedImage renderChecked (int width, int height, const std::function<void (juce::Graphics&)>& draw);
+
     /** True when a display is open, with X errors ignored from now on: a bare X server has no
         window manager, so some atoms the framework sets are missing, and without a handler the
         first X error would end the test program. */

@@ -215,7 +215,7 @@ void TambornLookAndFeel2::drawPointerThumb (juce::Graphics& g, float x, float y,
 {
     const auto d = diameter;
 
-    if (! (d > outlineThickness))
+    if (! (d > outlineThickness && d > 0.0f))
         return;
 
     const auto centreX = x + d * 0.5f;

@@ -46,6 +46,9 @@ void TambornLookAndFeel2::drawPopupMenuItem (juce::Graphics& g, const juce::Rect
     const auto w = area.getWidth();
     const auto h = area.getHeight();
 
+    // The tick and the arrow are placed from the row's middle; a row too small for them is cut.
+    g.reduceClipRegion (0, 0, w, h);
+
     if (isHighlighted && ! isSeparator)
     {
         g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));

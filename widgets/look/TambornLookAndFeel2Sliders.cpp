@@ -7,15 +7,6 @@ namespace
     const juce::Colour whiteSmoke (0xFFF5F5F5);
     const juce::Colour grooveColour (0xFF050505);
 
-    /** A gradient whose two ends coincide has no direction; it is filled in its end colour. */
-    void setFill (juce::Graphics& g, const juce::ColourGradient& gradient)
-    {
-        if (gradient.point1.getDistanceFrom (gradient.point2) < 0.001f)
-            g.setColour (gradient.getColour (gradient.getNumColours() - 1));
-        else
-            g.setGradientFill (gradient);
-    }
-
     void fillRoundedIfNotEmpty (juce::Graphics& g, float x, float y, float width, float height, float cornerSize)
     {
         if (width > 0.0f && height > 0.0f)
@@ -148,9 +139,9 @@ void TambornLookAndFeel2::drawLinearSliderBackground (juce::Graphics& g, int /*x
         if (gradient == 0)
             g.setColour (trackColour);
         else if (minimum >= 0.0)
-            setFill (g, { juce::Colours::transparentBlack, 0.0f, 0.0f, trackColour, 0.25f * e, 0.0f, false });
+            g.setGradientFill ({ juce::Colours::transparentBlack, 0.0f, 0.0f, trackColour, 0.25f * e, 0.0f, false });
         else
-            setFill (g, { juce::Colours::transparentBlack, value <= 0.0 ? zeroPx * 1.25f : zeroPx, 0.0f,
+            g.setGradientFill ({ juce::Colours::transparentBlack, value <= 0.0 ? zeroPx * 1.25f : zeroPx, 0.0f,
                           trackColour, value > 0.0 ? e : 0.0f, 0.0f, false });
 
         if (value > 0.0)
@@ -199,9 +190,9 @@ void TambornLookAndFeel2::drawLinearSliderBackground (juce::Graphics& g, int /*x
     if (gradient == 0)
         g.setColour (trackColour);
     else if (minimum >= 0.0)
-        setFill (g, { juce::Colours::transparentBlack, 0.0f, c, trackColour, 0.0f, 0.8f * c, false });
+        g.setGradientFill ({ juce::Colours::transparentBlack, 0.0f, c, trackColour, 0.0f, 0.8f * c, false });
     else
-        setFill (g, { juce::Colours::transparentBlack, 0.0f, value > 0.0 ? zeroPx * 1.25f : zeroPx,
+        g.setGradientFill ({ juce::Colours::transparentBlack, 0.0f, value > 0.0 ? zeroPx * 1.25f : zeroPx,
                       trackColour, 0.0f, value > 0.0 ? 0.0f : c, false });
 
     if (value >= 0.0)
