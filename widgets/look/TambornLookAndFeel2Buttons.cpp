@@ -134,7 +134,7 @@ void TambornLookAndFeel2::drawToggleButton (juce::Graphics& g, juce::ToggleButto
         if (skin.both (PictureKind::png) || skin.both (PictureKind::svg))
             drawPicture (g, isOn ? skin.on : skin.off, skin.onKind, width, height);
     }
-    else
+    else if (width > 0 && height > 0)
     {
         const auto toggleWidth = button.getButtonText().isNotEmpty() ? height : width;
         const auto body = button.findColour (isOn ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
