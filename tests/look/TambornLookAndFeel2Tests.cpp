@@ -254,8 +254,14 @@ TEST (TambornLookAndFeel2, FontGettersResizeTheCustomFontAndKeepItsLastHeightAnd
     EXPECT_FLOAT_EQ (lookAndFeel.customFont.getHeight(), 8.5f);
     EXPECT_TRUE (lookAndFeel.customFont.isBold());
 
-    juce::TextButton button;
+    juce::TextButton button ("Play");
+    button.setSize (100, 20);
     EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (button, 100).getHeight(), 15.0f);
     EXPECT_FLOAT_EQ (lookAndFeel.customFont.getHeight(), 15.0f);
     EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (button, 20).getHeight(), 12.0f);
+
+    // Drawing button text uses the custom font as it stands, without resizing it.
+    lookAndFeel.customFont.setHeight (30.0f);
+    LookTest::render (100, 20, [&] (juce::Graphics& g) { lookAndFeel.drawButtonText (g, button, false, false); });
+    EXPECT_FLOAT_EQ (lookAndFeel.customFont.getHeight(), 30.0f);
 }

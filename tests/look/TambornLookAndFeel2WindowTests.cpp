@@ -129,6 +129,9 @@ TEST (TambornLookAndFeel2Windows, GroupCaptionIsIndentedByItsJustification)
     EXPECT_GE (right.getRight(), 187);
     EXPECT_NEAR (centred.getCentreX(), 100, 2);
     EXPECT_GE (centred.getY(), 5);
+
+    // Glyphs missing from the caption's font come from a font this system has.
+    EXPECT_EQ (juce::Font::getFallbackFontName(), "DejaVu Sans");
 }
 
 TEST (TambornLookAndFeel2Windows, ScrollBarThumbsAreInsetByThreeAndMetricsFollowTheBar)
