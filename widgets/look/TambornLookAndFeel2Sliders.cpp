@@ -107,6 +107,7 @@ void TambornLookAndFeel2::drawLinearSliderBackground (juce::Graphics& g, int /*x
         const auto e = (float) width - 8.0f;
         const auto H = (float) height;
 
+        // A track of no length has no scale to divide and no groove to fill.
         if (! (e > 0.0f && H > 0.0f))
             return;
 
@@ -307,6 +308,7 @@ void TambornLookAndFeel2::drawRotarySlider (juce::Graphics& g, int x, int y, int
     if (slider.getSliderStyle() != juce::Slider::RotaryVerticalDrag)
         slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
 
+    // A knob with no radius left after its 2-pixel margin draws nothing.
     if (! (radius > 0.0f))
         return;
 
@@ -318,6 +320,8 @@ void TambornLookAndFeel2::drawRotarySlider (juce::Graphics& g, int x, int y, int
     {
         const auto innerRadius = (float) readDouble (slider, "trackerinnerradius", 0.7);
         const auto outerRadius = (float) readDouble (slider, "trackerouterradius", 1.0);
+        // The arcs scale about the drawing area's own middle, which is the knob's centre only
+        // when the area starts at the component's origin.
         const auto arcScale = juce::AffineTransform::scale (outerRadius, outerRadius,
                                                             (float) width / 2.0f, (float) height / 2.0f);
 
@@ -381,6 +385,7 @@ void TambornLookAndFeel2::drawRotarySlider (juce::Graphics& g, int x, int y, int
         return;
     }
 
+    // The small knob: a dot with a ring and a pointer line, drawn about the origin, then turned and placed.
     const auto place = juce::AffineTransform::rotation (angle).translated (centreX, centreY);
 
     juce::Path knob;
