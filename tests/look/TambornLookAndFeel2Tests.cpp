@@ -265,3 +265,24 @@ TEST (TambornLookAndFeel2, FontGettersResizeTheCustomFontAndKeepItsLastHeightAnd
     LookTest::render (100, 20, [&] (juce::Graphics& g) { lookAndFeel.drawButtonText (g, button, false, false); });
     EXPECT_FLOAT_EQ (lookAndFeel.customFont.getHeight(), 30.0f);
 }
+
+TEST (TambornLookAndFeel2, SvgFilesAreReadAnewOnEveryPaint)
+{
+    const LookTest::PictureFiles files;
+    const auto path = files.svg ("knob.svg", juce::Colours::red);
+
+    const auto draw = [&path]
+    {
+        return LookTest::render (10, 10, [&path] (juce::Graphics& g) { TambornLookAndFeel2::drawSvgImage (g, path, 10.0f, 10.0f, {}); });
+    };
+
+    EXPECT_TRUE (LookTest::pixelIs (draw(), 5, 5, juce::Colours::red));
+
+    files.svg ("knob.svg", juce::Colours::blue);
+    EXPECT_TRUE (LookTest::pixelIs (draw(), 5, 5, juce::Colours::blue));
+
+    // A picture that vanished between paints is no picture.
+    juce::File (path).deleteFile();
+    EXPECT_EQ (TambornLookAndFeel2::pictureKind (path), TambornLookAndFeel2::PictureKind::none);
+    EXPECT_EQ (LookTest::countOpaquePixels (draw(), { 0, 0, 10, 10 }), 0);
+}
