@@ -1,3 +1,4 @@
+#include "TambornLookAndFeel2TestSupport.h"
 #include "../processor/MessageLoop.h"
 #include "FlatLookTestSupport.h"
 #include "LookTestSupport.h"
@@ -188,6 +189,10 @@ TEST_F (PresetMenuFixture, DegenerateItemsDrawNothingOutsideTheirArea)
 
 TEST_F (PresetMenuFixture, ColumnsOfALongMenuAreTenPixelsApartOnTheBackground)
 {
+    // A shown menu is a window, even inside a parent component.
+    if (! LookTest::openDisplayIgnoringXErrors())
+        GTEST_SKIP() << "no display";
+
     EXPECT_EQ (lookAndFeel.getPopupMenuColumnSeparatorWidthWithOptions (juce::PopupMenu::Options()), 10);
 
     juce::Component parent;
