@@ -65,7 +65,12 @@ TambornHttpServer::~TambornHttpServer()
 
 void TambornHttpServer::start (const juce::String& documentRootPath)
 {
-    jassert (! isThreadRunning());
+    // A server binds once; a second start would leave the first socket open.
+    if (pathPrefix.isNotEmpty())
+    {
+        jassertfalse;
+        return;
+    }
 
     documentRoot = documentRootPath;
     pathPrefix = "/" + randomHexText (16) + "/";

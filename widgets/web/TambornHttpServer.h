@@ -19,7 +19,7 @@ public:
     /** Closes the listening socket and waits for the thread, however far start got. */
     ~TambornHttpServer() override;
 
-    /** Binds a port the system picks on 127.0.0.1 and starts the thread; call once, on the
+    /** Binds a port the system picks on 127.0.0.1 and starts the thread; once only, on the
         message thread. Afterwards getPort() is the bound port, or -1 when binding failed. */
     void start (const juce::String& documentRootPath);
 

@@ -63,7 +63,7 @@ BrowserHelper::BrowserHelper (int inputDescriptor, int outputDescriptorToUse, st
     input = g_io_channel_unix_new (inputDescriptor);
     g_io_channel_set_encoding (input, nullptr, nullptr);
     g_io_channel_set_flags (input, G_IO_FLAG_NONBLOCK, nullptr);
-    g_io_add_watch (input, static_cast<GIOCondition> (G_IO_IN | G_IO_HUP | G_IO_ERR), inputReady, this);
+    inputWatch = g_io_add_watch (input, static_cast<GIOCondition> (G_IO_IN | G_IO_HUP | G_IO_ERR), inputReady, this);
 
     send ({ { "type", "ready" }, { "window", static_cast<unsigned long> (gtk_plug_get_id (GTK_PLUG (plug))) } });
 }
@@ -77,6 +77,7 @@ BrowserHelper::~BrowserHelper()
         g_object_unref (call.message);
     }
 
+    g_source_remove (inputWatch);
     g_io_channel_unref (input);
     gtk_widget_destroy (plug);
     g_object_unref (view);

@@ -51,6 +51,7 @@ private:
     int outputDescriptor;
     std::string allowedOrigin;
     GIOChannel* input = nullptr;
+    guint inputWatch = 0;
     std::string inputLine;
     GtkWidget* plug = nullptr;
     WebKitUserContentManager* contentManager = nullptr;

@@ -26,6 +26,30 @@ namespace
     }
 }
 
+// GTK, WebKit and the libraries they load keep process-wide data until the end. In builds
+// with the leak checker, these frames are not the helper's leaks; the runtime reads this.
+extern "C" __attribute__ ((visibility ("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libgio-2.0.so\n"
+           "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libwebkit2gtk-4.0.so\n"
+           "leak:libjavascriptcoregtk-4.0.so\n"
+           "leak:libfontconfig.so\n"
+           "leak:libpango\n"
+           "leak:libcairo.so\n"
+           "leak:libatk-bridge-2.0.so\n"
+           "leak:libatspi.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libexpat.so\n"
+           "leak:FcValueSave\n"
+           "leak:FcLangSetCopy\n"
+           "leak:add_to_global_resize\n"
+           "leak:_dl_map_object_deps\n";
+}
+
 int main (int argc, char** argv)
 {
     std::signal (SIGPIPE, SIG_IGN);
