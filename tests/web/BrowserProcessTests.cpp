@@ -1,5 +1,5 @@
 #include "BrowserProcess.h"
-#include "TambornHttpServer.h"
+#include "BrowserTestSupport.h"
 #include "XEmbedProbe.h"
 
 #include <gtest/gtest.h>
@@ -8,33 +8,8 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
-namespace juce
-{
-    // JUCE's Linux message loop step; the public loop runners need modal loops.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-    const juce::File helperProgram { TAMBORN_WEB_HELPER_PATH };
-
-    /** Runs the message loop until the condition holds or the time is up. */
-    bool waitFor (const std::function<bool()>& condition, int milliseconds = 15000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (2);
-        }
-
-        return true;
-    }
-
     bool processExists (int processId)
     {
         return ::kill (processId, 0) == 0 || errno != ESRCH;
@@ -69,21 +44,12 @@ report ({ step: "ask" }).then (function (result) { report ({ step: "echo", value
 class BrowserProcessTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder.createDirectory();
-        folder.getChildFile ("index.html").replaceWithText (pageText);
-        server.start (folder.getFullPathName());
-        ASSERT_GT (server.getPort(), 0);
-        pageAddress = server.getOrigin() + server.getPathPrefix() + "index.html";
-    }
-
-    void TearDown() override { folder.deleteRecursively(); }
+    void SetUp() override { ASSERT_GT (server.getPort(), 0); }
 
     /** Starts the helper with the page's origin allowed and the "report" function bound. */
     std::unique_ptr<BrowserProcess> startBrowser()
     {
-        auto browser = std::make_unique<BrowserProcess> (helperProgram, server.getOrigin());
+        auto browser = std::make_unique<BrowserProcess> (browserHelperProgram(), server.getOrigin());
         browser->onReady = [this] (unsigned long id) { windowId = id; };
         browser->onPageLoaded = [this] (const juce::String& url) { loaded.add (url); };
         browser->onNavigationRefused = [this] (const juce::String& url) { refused.add (url); };
@@ -108,9 +74,10 @@ protected:
 
     const juce::String replyText = juce::String::fromUTF8 ("a `backquote`, ${x}, a \\ backslash, \"quotes\", \xe2\x80\xa8 and \xc3\xa9");
 
-    juce::File folder = juce::File::createTempFile ("browser");
-    TambornHttpServer server { "HttpServer" };
-    juce::String pageAddress;
+    ServedPage page { pageText };
+    TambornHttpServer& server = page.server;
+    const juce::File& folder = page.folder;
+    const juce::String pageAddress = page.base() + "index.html";
     unsigned long windowId = 0;
     juce::StringArray loaded, refused, failures;
     juce::Array<juce::var> reports;
@@ -214,7 +181,7 @@ TEST_F (BrowserProcessTest, AHelperThatCannotStartGivesOneErrorText)
         { folder.getChildFile ("absent-helper"), nullptr,
           "Tamborn: the web view's browser could not start (" + folder.getChildFile ("absent-helper").getFullPathName()
               + ": No such file or directory)" },
-        { helperProgram, "", "Tamborn: the web view needs an X11 display, and none could be opened" },
+        { browserHelperProgram(), "", "Tamborn: the web view needs an X11 display, and none could be opened" },
     };
 
     const juce::String display (std::getenv ("DISPLAY"));
