@@ -239,6 +239,10 @@ TEST (HttpServer, StartAndStopCyclesLeaveNoThreadAndNoDescriptorBehind)
     for (auto i = 0; i < 200; ++i)
         cycle (i % 10 == 0);
 
+    // The framework's threads are detached: one that has finished may still be on its way out.
+    for (auto waited = 0; waited < 2000 && countEntries ("/proc/self/task") > threads; waited += 10)
+        juce::Thread::sleep (10);
+
     EXPECT_EQ (countEntries ("/proc/self/task"), threads);
     EXPECT_EQ (countEntries ("/proc/self/fd"), descriptors);
 }

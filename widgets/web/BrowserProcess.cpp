@@ -284,6 +284,9 @@ void BrowserProcess::reportFailure (const juce::String& text)
 
 void BrowserProcess::handleAsyncUpdate()
 {
+    // A callback may delete this object; nothing is touched after that.
+    const juce::WeakReference<BrowserProcess> alive (this);
+
     for (;;)
     {
         juce::String line;
@@ -299,6 +302,9 @@ void BrowserProcess::handleAsyncUpdate()
         }
 
         handleMessage (juce::JSON::parse (line));
+
+        if (alive == nullptr)
+            return;
     }
 
     juce::String failure;

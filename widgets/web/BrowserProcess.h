@@ -73,5 +73,6 @@ private:
     juce::String helperError;
     bool failureReported = false;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (BrowserProcess)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowserProcess)
 };
