@@ -1,6 +1,7 @@
 #include "BrowserProcess.h"
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>

@@ -18,7 +18,7 @@ namespace
         {
             const auto end = std::min (relativePath.find ('/', start), relativePath.size());
 
-            if (relativePath.compare (start, end - start, "..") == 0 && end - start == 2)
+            if (relativePath.compare (start, end - start, "..") == 0)
                 return true;
 
             start = end + 1;
