@@ -23,7 +23,13 @@ public:
     /** guiSection holds the widget lines (a form line among them). */
     void load (const juce::String& guiSection, const juce::String& instrumentBody = "a1 oscili 0.5, 440\nouts a1, a1")
     {
-        document = scratch.write ("Synth.csd", makeDocument (guiSection, instrumentBody));
+        loadDocument (makeDocument (guiSection, instrumentBody));
+    }
+
+    /** The same with a whole document's text. */
+    void loadDocument (const juce::String& text)
+    {
+        document = scratch.write ("Synth.csd", text);
         processor = std::make_unique<TambornPluginProcessor> (document, TambornPluginProcessor::busLayoutFromCsd (document));
         processor->prepareToPlay (44100.0, blockSize);
     }
