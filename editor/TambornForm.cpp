@@ -22,6 +22,11 @@ TambornForm::~TambornForm()
 void TambornForm::setWidgetTree (juce::ValueTree node)
 {
     widgetTree = node;
+
+    // What is in force now, so that a later change back to the document's own values
+    // (openGL 0 after a form that starts with 1) is not taken for no change.
+    lastLatency = editor.getProcessor().latencySetting;
+    lastOpenGL = static_cast<int> (WidgetTree::getNumber (node, PropertyIds::openGL)) == 1 ? 1 : 0;
 }
 
 void TambornForm::paint (juce::Graphics& g)

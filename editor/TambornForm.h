@@ -25,7 +25,8 @@ public:
 
     void valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property) override;
 
-    /** Makes node the form's node and listens to it; its present values are the editor's business. */
+    /** Makes node the form's node and listens to it; its present latency and openGL are
+        the processor's and the editor's business, and count as already applied. */
     void setWidgetTree (juce::ValueTree node);
 
     juce::Colour backgroundColour;
