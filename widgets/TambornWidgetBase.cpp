@@ -48,7 +48,7 @@ TambornWidgetBase::TambornWidgetBase (EditorServices* ownerEditor)
 
 void TambornWidgetBase::applyCommonProperties (juce::Component& component, juce::ValueTree node)
 {
-    toFront = -99;
+    toFrontValue = -99;
     csdFile = WidgetTree::getString (node, PropertyIds::csdfile);
     rotate = WidgetTree::getNumber (node, PropertyIds::rotate);
     pivotX = truncated (WidgetTree::getNumber (node, PropertyIds::pivotX));
@@ -62,7 +62,7 @@ void TambornWidgetBase::applyCommonProperties (juce::Component& component, juce:
     component.setBounds (WidgetTree::getBounds (node));
     component.setName (WidgetTree::getString (node, PropertyIds::name));
 
-    text = WidgetTree::getString (node, PropertyIds::text);
+    textValue = WidgetTree::getString (node, PropertyIds::text);
     value = WidgetTree::getNumber (node, PropertyIds::value);
     intValue = truncated (value);
     valueX = truncated (WidgetTree::getNumber (node, PropertyIds::valueX));
@@ -130,10 +130,10 @@ void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, juc
     }
     else if (property == PropertyIds::toFront)
     {
-        toFront = truncated (WidgetTree::getNumber (node, PropertyIds::toFront));
+        toFrontValue = truncated (WidgetTree::getNumber (node, PropertyIds::toFront));
         // The reset is a change of its own: it brings the widget forward once more and
         // leaves the property at 0, ready for the next request.
-        if (toFront != 0)
+        if (toFrontValue != 0)
             WidgetTree::setNumber (node, PropertyIds::toFront, 0.0f);
         component.toFront (true);
     }
@@ -144,7 +144,7 @@ void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, juc
     }
     else if (property == PropertyIds::text)
     {
-        text = WidgetTree::getString (node, PropertyIds::text);
+        textValue = WidgetTree::getString (node, PropertyIds::text);
     }
     else if (property == PropertyIds::active)
     {
@@ -209,9 +209,9 @@ juce::String TambornWidgetBase::popupTextForValue (juce::ValueTree node)
 
 juce::String TambornWidgetBase::currentDisplayText (juce::ValueTree node)
 {
-    if (const auto current = WidgetTree::getString (node, PropertyIds::text); current != text)
-        text = current;
-    return text;
+    if (const auto current = WidgetTree::getString (node, PropertyIds::text); current != textValue)
+        textValue = current;
+    return textValue;
 }
 
 void TambornWidgetBase::resolveImageFiles (juce::Component& component, juce::ValueTree node,

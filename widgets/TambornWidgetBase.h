@@ -51,12 +51,16 @@ public:
     int valueX = 0;
     int valueY = 0;
     int lineNumber = 0;
-    int toFront = 0;
+    /** The last toFront value received; -99 after construction. (toFront itself is a
+        method of every component.) */
+    int toFrontValue = 0;
     float rotate = 0.0f;
     float alpha = 0.0f;
     float value = 0.0f;
     juce::String popupText;
-    juce::String text;
+    /** The node's text, its first item when it is an array. (Buttons and group
+        components have a private member named text.) */
+    juce::String textValue;
     /** The first channel, as it was at construction. */
     juce::String channel;
     juce::String csdFile;
