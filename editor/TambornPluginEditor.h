@@ -54,6 +54,10 @@ public:
     /** The process-wide dispatch table, in the order the rows are tested. */
     static std::vector<WidgetRow>& widgetRows();
 
+    /** False for a combo box that handles its own selections (preset files, string
+        channels): its creator registers the box as its own listener instead of the editor. */
+    static bool editorListensToComboBox (juce::ValueTree node);
+
     void buildWidgets (juce::ValueTree tree);
     void configureForm (juce::ValueTree formNode);
     void createWidgetForNode (juce::ValueTree node);

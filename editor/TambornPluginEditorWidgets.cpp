@@ -42,6 +42,12 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
     return rows;
 }
 
+bool TambornPluginEditor::editorListensToComboBox (juce::ValueTree node)
+{
+    return ! WidgetTree::getString (node, PropertyIds::fileType).contains ("snaps")
+        && ! WidgetTree::getString (node, PropertyIds::channelType).contains ("string");
+}
+
 void TambornPluginEditor::createWidgetForNode (juce::ValueTree node)
 {
     const auto type = WidgetTree::getString (node, PropertyIds::type);

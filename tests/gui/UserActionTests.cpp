@@ -220,3 +220,16 @@ TEST_F (UserActions, MouseButtonsAndKeysGoToTheirChannels)
         EXPECT_EQ (stringChannel ("KEY_MODIFIERS"), names);
     }
 }
+
+TEST_F (UserActions, AMomentaryButtonSetsOneWhilePressedAndZeroWhenReleased)
+{
+    load ("form size(400, 300)\nbutton bounds(10, 10, 80, 30), channel(\"hold\"), latched(0)");
+    auto& editor = openEditor();
+    auto& button = dynamic_cast<TestButton&> (*editor.findComponentByName ("hold"));
+
+    button.setState (juce::Button::buttonDown);
+    EXPECT_EQ (channel ("hold"), 1.0);
+
+    button.setState (juce::Button::buttonNormal);
+    EXPECT_EQ (channel ("hold"), 0.0);
+}
