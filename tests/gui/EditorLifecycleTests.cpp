@@ -178,6 +178,7 @@ TEST_F (EditorLifecycle, TheSecondInstanceStaysUsableWhenTheFirstIsDestroyed)
     second.load ("form size(200, 100), colour(0, 0, 255)\ngroupbox bounds(10, 10, 100, 50), channel(\"panel\"), popup(1)");
     auto& editor = second.openEditor();
     auto& window = *editor.popupWindows[0];
+    EXPECT_EQ (&first->editor().tooltipWindow.get(), &editor.tooltipWindow.get()) << "one tooltip window for the process";
 
     first.reset();
     runMessageLoopFor (20);
