@@ -110,10 +110,6 @@ void TambornPluginEditor::resized()
     writeControlChannel (ReservedChannels::SCREEN_WIDTH, static_cast<float> (getWidth()));
     writeControlChannel (ReservedChannels::SCREEN_HEIGHT, static_cast<float> (getHeight()));
 
-    // Members are still being made during the base's first layout.
-    if (viewport == nullptr)
-        return;
-
     viewportContainer->setBounds (0, 0, extentWidth, extentHeight);
     form.setBounds (0, 0, extentWidth, extentHeight);
     viewport->setBounds (getLocalBounds());

@@ -102,6 +102,14 @@ TEST_F (EditorLifecycle, AnOpenGLFormInAWindowOnTheDisplay)
     runMessageLoopFor (300);
 
     EXPECT_TRUE (editor.openGLContext.isAttached());
+
+    // Mesa's software renderer gives the context a GL thread of its own.
+    std::atomic<bool> ranOnGLThread { false };
+    editor.openGLContext.executeOnGLThread ([&ranOnGLThread] (juce::OpenGLContext&) { ranOnGLThread = true; }, false);
+    for (int i = 0; i < 200 && ! ranOnGLThread; ++i)
+        runMessageLoopFor (10);
+    EXPECT_TRUE (ranOnGLThread);
+
     EXPECT_EQ (snapshot().getPixelAt (100, 50), juce::Colour (30, 200, 30));
     editor.removeFromDesktop();
 }
