@@ -36,6 +36,20 @@ namespace
         return 0;
     }
 
+   #if defined (__has_feature)
+    #if __has_feature (address_sanitizer)
+     #define TAMBORN_FREED_MEMORY_HELD_BACK 1
+    #endif
+   #endif
+
+    /** AddressSanitizer keeps freed blocks in quarantine, so resident memory grows without a
+        leak; its leak check does the counting there. */
+   #ifdef TAMBORN_FREED_MEMORY_HELD_BACK
+    constexpr bool residentMemoryTellsLeaks = false;
+   #else
+    constexpr bool residentMemoryTellsLeaks = true;
+   #endif
+
     const juce::String formWithWidgets = "form caption(\"Cycles\") size(400, 300), colour(40, 80, 120)\n"
                                          "rslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 1, 0.5)\n"
                                          "groupbox bounds(100, 10, 200, 100), channel(\"panel\"), popup(1)\n"
@@ -166,7 +180,10 @@ TEST_F (EditorLifecycle, TwoHundredOpenAndCloseCyclesLeaveNothingBehind)
     for (int i = 0; i < 200; ++i)
         cycle();
 
-    EXPECT_LT (residentKilobytes() - memoryBefore, 4096);
+    if (residentMemoryTellsLeaks)
+    {
+        EXPECT_LT (residentKilobytes() - memoryBefore, 4096);
+    }
     EXPECT_EQ (processor->parameters.size(), parameters);
     EXPECT_EQ (processor->widgetTree.getNumChildren(), children);
     EXPECT_EQ (processor->xyAutomators.size(), 0);

@@ -172,4 +172,8 @@ TEST_F (FailedCompile, StringChannelsAreNotWrittenButControlChannelsAre)
     EXPECT_EQ (stringChannel ("word"), "");
     EXPECT_EQ (channel ("level"), 0.5);
     EXPECT_TRUE (editor.readTableStatementArgs (1).isEmpty());
+
+    editor.form.filesDropped ({ "/tmp/dropped.wav" }, 7, 8);
+    EXPECT_EQ (channel ("MOUSE_X"), 7.0);
+    EXPECT_EQ (stringChannel ("LAST_FILE_DROPPED"), "");
 }
