@@ -3,6 +3,13 @@
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
+// A creator makes the widget with (node, editor) and its row's extra argument, and registers
+// the editor's listener where its row needs one: the button listener for check boxes,
+// buttons and option buttons; the slider listener on the inner slider of sliders, number
+// sliders and range sliders and on both hidden sliders of the XY pad, which also registers
+// with the processor's automators; the combo-box listener when editorListensToComboBox.
+// Extra arguments: the keyboard gets the processor's keyboardState, the sound-file view its
+// sample rate, the info button formStyle(), the line widget the image widget's line mode.
 std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
 {
     static std::vector<WidgetRow> rows {

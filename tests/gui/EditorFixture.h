@@ -14,7 +14,16 @@
     openEditor() asks the processor for its editor through createEditor, as a host does.
     The rest are shortcuts: channels read from the engine, audio blocks rendered on the
     calling thread under the callback lock, the message loop pumped, and snapshots of the
-    editor with pixel probes. */
+    editor with pixel probes.
+
+    A widget test installs its widget's creator for the test's lifetime (ScopedWidgetCreator
+    below, or nothing once the row holds the real creator), loads a document whose GUI
+    section names the widget, opens the editor and finds the widget by name:
+
+        ScopedWidgetCreator sliders { "rslider", TestWidget::creator() };
+        load ("form size(400, 300)\nrslider bounds(10, 10, 60, 60), channel(\"gain\")");
+        auto* gain = openEditor().findComponentByName ("gain");
+*/
 class EditorInstance
 {
 public:
@@ -74,8 +83,6 @@ public:
     std::unique_ptr<TambornPluginProcessor> processor;
     /** Deleted before the processor, as hosts do. */
     std::unique_ptr<juce::AudioProcessorEditor> editorComponent;
-
-    ~EditorInstance() { closeEditor(); }
 };
 
 /** A test with one instance; most tests need no more. */

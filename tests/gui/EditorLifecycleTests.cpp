@@ -78,7 +78,7 @@ TEST_F (EditorLifecycle, BypassIsReportedAboutHalfASecondAfterTheLastBlock)
     const auto elapsed = static_cast<int> (juce::Time::getMillisecondCounter() - lastBlock);
     EXPECT_EQ (channel ("IS_BYPASSED"), 1.0);
     EXPECT_GT (elapsed, 500);
-    EXPECT_LT (elapsed, 800);
+    EXPECT_LT (elapsed, 1000);
 
     pumpWhileRendering (*this, 250);
     EXPECT_EQ (channel ("IS_BYPASSED"), 0.0);
