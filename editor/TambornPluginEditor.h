@@ -165,6 +165,8 @@ public:
     /** One window for the editors of every instance in the process. */
     juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
     juce::PluginHostType hostType;
+    /** Live keeps a slider's gesture open until its next drag starts. */
+    bool hostIsAbletonLive = hostType.isAbletonLive();
 
 private:
     void writeMousePositionChannels (const juce::MouseEvent& event);

@@ -93,7 +93,7 @@ void TambornPluginEditor::sliderDragStarted (juce::Slider* slider)
         return;
 
     // Live keeps the last drag's gesture open until the next drag starts.
-    if (hostType.isAbletonLive() && record->gestureOpen)
+    if (hostIsAbletonLive && record->gestureOpen)
         endGesture (*record);
 
     beginGesture (*record);
@@ -115,7 +115,7 @@ void TambornPluginEditor::sliderDragEnded (juce::Slider* slider)
     }
 
     auto* record = findHostParameterForComponent (name);
-    if (record == nullptr || hostType.isAbletonLive())
+    if (record == nullptr || hostIsAbletonLive)
         return;
 
     endGesture (*record);

@@ -114,6 +114,23 @@ TEST_F (UserActions, ASliderDragIsOneGestureAroundItsValues)
     EXPECT_FALSE (processor->findHostParameter ("cutoff")->gestureOpen);
 }
 
+TEST_F (UserActions, InLiveASliderGestureClosesOnlyWhenTheNextDragStarts)
+{
+    load ("form size(400, 300)\nrslider bounds(10, 10, 60, 60), channel(\"cutoff\"), range(0, 1000, 100)");
+    auto& editor = openEditor();
+    editor.hostIsAbletonLive = true;
+    auto& log = watch ("cutoff");
+    auto& slider = dynamic_cast<TestSlider&> (*editor.findComponentByName ("cutoff")).slider;
+
+    editor.sliderDragStarted (&slider);
+    editor.sliderDragEnded (&slider);
+    EXPECT_EQ (log.events, juce::StringArray ({ "begin" }));
+    EXPECT_TRUE (processor->findHostParameter ("cutoff")->gestureOpen);
+
+    editor.sliderDragStarted (&slider);
+    EXPECT_EQ (log.events, juce::StringArray ({ "begin", "end", "begin" }));
+}
+
 TEST_F (UserActions, ARangeSliderSetsBothOfItsRecords)
 {
     load ("form size(400, 300)\nhrange bounds(10, 10, 200, 30), channel(\"low\", \"high\"), range(0, 100, 20:80)");
