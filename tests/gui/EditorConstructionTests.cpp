@@ -108,19 +108,22 @@ TEST_F (EditorWidgets, TheExtentEndsAtTheFurthestRightEdge)
 
 TEST_F (EditorWidgets, ScrollBarsFollowTheFormsSettingAndTheExtent)
 {
-    struct Case { const char* form; bool horizontal; bool vertical; };
+    struct Case { const char* form; const char* widget; bool horizontal; bool vertical; };
     const Case cases[] {
-        { "form size(400, 300), scrollbars(0)", false, false },
-        { "form size(400, 300), scrollbars(1)", true, false },
+        { "form size(400, 300), scrollbars(0)", "bounds(400, 10, 100, 50)", false, false },
+        { "form size(400, 300), scrollbars(1)", "bounds(400, 10, 100, 50)", true, false },
+        { "form size(400, 300), scrollbars(1)", "bounds(10, 250, 100, 100)", false, true },
+        { "form size(400, 300), scrollbars(1)", "bounds(350, 250, 100, 100)", true, true },
+        { "form size(400, 300), scrollbars(1)", "bounds(10, 10, 100, 100)", false, false },
     };
 
     for (const auto& each : cases)
     {
-        load (juce::String (each.form) + "\nrslider bounds(400, 10, 100, 50), channel(\"wide\")");
+        load (juce::String (each.form) + "\nrslider " + each.widget + ", channel(\"wide\")");
         auto& editor = openEditor();
-        EXPECT_EQ (editor.viewport->isHorizontalScrollBarShown(), each.horizontal) << each.form;
-        EXPECT_EQ (editor.viewport->isVerticalScrollBarShown(), each.vertical) << each.form;
-        EXPECT_EQ (editor.viewport->getHorizontalScrollBar().isVisible(), each.horizontal) << each.form;
+        EXPECT_EQ (editor.viewport->isHorizontalScrollBarShown(), each.horizontal) << each.form << each.widget;
+        EXPECT_EQ (editor.viewport->isVerticalScrollBarShown(), each.vertical) << each.form << each.widget;
+        EXPECT_EQ (editor.viewport->getHorizontalScrollBar().isVisible(), each.horizontal) << each.form << each.widget;
         closeEditor();
     }
 }
