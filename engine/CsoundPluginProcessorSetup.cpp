@@ -1,4 +1,5 @@
 #include "CsoundPluginProcessor.h"
+#include "EngineInstances.h"
 
 #include <DocumentText.h>
 #include <EngineGlobals.h>
@@ -77,7 +78,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
 
     // The new instance is made and compiled while the old one may still play; only the
     // exchange below keeps the audio callback out.
-    auto newCsound = std::make_unique<Csound> (csoundCreate (nullptr));
+    auto newCsound = std::make_unique<Csound> (createEngineInstance());
     newCsound->SetHostImplementedMIDIIO (1);
     newCsound->SetHostImplementedAudioIO (1, 0);
     newCsound->SetHostData (this);
