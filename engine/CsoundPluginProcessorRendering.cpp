@@ -137,7 +137,7 @@ void CsoundPluginProcessor::performKsmpsCycle()
         if (guiRefreshCounter > guiRefreshRate)
         {
             guiRefreshCounter = 0;
-            triggerAsyncUpdate();
+            guiRefreshSignal.signal();
         }
         else
         {
@@ -307,4 +307,6 @@ void CsoundPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 
     if (latency != getLatencySamples())
         setLatencySamples (latency);
+
+    followGuiRefreshInterval();
 }

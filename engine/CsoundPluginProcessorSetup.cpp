@@ -159,6 +159,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
         return false;
 
     csound->Message ("%s", "TAMBORN: Version: " TAMBORN_VERSION_TEXT "\n");
+    followGuiRefreshInterval();
 
     // A document that compiles plays again, also after an earlier failure suspended processing.
     suspendProcessing (false);
