@@ -5,6 +5,7 @@
 #include "GuiRefreshSignal.h"
 #include "SequencerGrid.h"
 #include "TableSamples.h"
+#include "TransportChannels.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -202,6 +203,13 @@ public:
 private:
     void writeTransportChannels (const juce::AudioPlayHead::CurrentPositionInfo& position);
     bool readPlayHead (juce::AudioPlayHead::CurrentPositionInfo& position);
+    /** The play head of the current block, read once at its start. */
+    juce::AudioPlayHead::CurrentPositionInfo blockPosition;
+    bool blockHasPosition = false;
+    /** Whether no control period of the current block has taken blockPosition yet. */
+    bool blockPositionIsNew = false;
+    TransportChannels transportChannels;
+
     /** Matches the refresh timer to the time between the refreshes the periods ask for. */
     void followGuiRefreshInterval();
     void writeWidgetChannels (juce::ValueTree widgetTree);

@@ -137,6 +137,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
         csdDirectory = folder;
         compileResult = newCompileResult;
         numCsoundOutputChannels = newOutputChannels;
+        transportChannels.attach (compileResult == 0 ? csound->GetCsound() : nullptr);
 
         if (compileResult == 0)
         {
