@@ -36,6 +36,9 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
     // Form pass: every form line of the document, also outside the GUI section.
     for (const auto& line : lines)
     {
+        if (WidgetTree::typeWordOf (line) != WidgetTypes::form)
+            continue;
+
         juce::ValueTree scratch ("temp");
         WidgetTree::fillFromLine (scratch, line, 0);
         if (WidgetTree::getString (scratch, PropertyIds::type) != WidgetTypes::form)
