@@ -182,6 +182,17 @@ void TambornPluginProcessor::collectMacros (const juce::StringArray& lines)
             names = *previousNames;
         if (auto* previousStrings = macroStrings.getArray())
             strings = *previousStrings;
+
+        // Kept from the last call, the screen entries would be added once more on every call.
+        for (int i = names.size(); --i >= 0;)
+        {
+            if (names.getReference (i) == juce::var ("$SCREEN_WIDTH") || names.getReference (i) == juce::var ("$SCREEN_HEIGHT"))
+            {
+                names.remove (i);
+                if (i < strings.size())
+                    strings.remove (i);
+            }
+        }
     }
 
     names.add ("$SCREEN_WIDTH");
