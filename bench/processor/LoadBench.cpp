@@ -188,6 +188,10 @@ int main (int argc, char** argv)
     auto count = static_cast<int> (arguments.size());
     benchmark::Initialize (&count, arguments.data());
 
+    // Keeps the engine's modules loaded through the whole run, as a host with a live instance
+    // has them, so that the bare cycle does not pay for loading them.
+    const Csound moduleHolder;
+
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     reporter.printRatio ("GUI-section load / bare Csound cycle", "guiSectionLoad", "bareCsoundCycle");
