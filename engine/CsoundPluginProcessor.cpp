@@ -33,7 +33,7 @@ CsoundPluginProcessor::CsoundPluginProcessor (juce::File csdFile, const BusesPro
 
 CsoundPluginProcessor::~CsoundPluginProcessor()
 {
-    cancelPendingUpdate();
+    guiRefreshSignal.cancel();
     destroyCsoundGlobals();
 
     // The engine does not release its message buffer when it is destroyed.
@@ -101,6 +101,25 @@ void CsoundPluginProcessor::handleAsyncUpdate()
 
     if (guiUpdateMode != 1)
         applyQueuedWidgetUpdates();
+}
+
+void CsoundPluginProcessor::handleUpdateNowIfNeeded()
+{
+    guiRefreshSignal.deliverNowIfPending();
+}
+
+bool CsoundPluginProcessor::isUpdatePending() const noexcept
+{
+    return guiRefreshSignal.isPending();
+}
+
+void CsoundPluginProcessor::followGuiRefreshInterval()
+{
+    if (csound == nullptr || compileResult != 0 || ksmps <= 0 || csound->GetSr() <= 0.0)
+        return;
+
+    const auto periodsBetweenRefreshes = static_cast<double> (guiRefreshRate) + 2.0;
+    guiRefreshSignal.followRequestInterval (1000.0 * periodsBetweenRefreshes * ksmps / csound->GetSr());
 }
 
 void CsoundPluginProcessor::guiRefreshHook() {}

@@ -2,8 +2,10 @@
 
 #include "CsdHeader.h"
 #include "GraphDisplayBuffer.h"
+#include "GuiRefreshSignal.h"
 #include "SequencerGrid.h"
 #include "TableSamples.h"
+#include "TransportChannels.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,8 +20,7 @@
 
     Every engine call made from outside the audio thread while the instance may be
     performing (set-up, channel initialisation, table copies) holds getCallbackLock(). */
-class CsoundPluginProcessor : public juce::AudioProcessor,
-                              public juce::AsyncUpdater
+class CsoundPluginProcessor : public juce::AudioProcessor
 {
 public:
     CsoundPluginProcessor (juce::File csdFile, const BusesProperties& layout);
@@ -54,7 +55,12 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     /** The periodic GUI refresh, dispatched by guiUpdateMode. */
-    void handleAsyncUpdate() override;
+    virtual void handleAsyncUpdate();
+
+    /** Runs the GUI refresh now when the audio thread asked for one. */
+    void handleUpdateNowIfNeeded();
+    /** Whether the audio thread asked for a GUI refresh that has not run yet. */
+    bool isUpdatePending() const noexcept;
 
     //==============================================================================
     /** Called on every GUI refresh after the channel pull; does nothing here. */
@@ -146,6 +152,7 @@ public:
 protected:
     juce::MidiBuffer midiOutputBuffer;
     int guiRefreshCounter = 0;
+    GuiRefreshSignal guiRefreshSignal { [this] { handleAsyncUpdate(); } };
 
 public:
     /** The form's guiRefresh: the refresh fires every guiRefreshRate + 2 control periods. */
@@ -199,6 +206,15 @@ public:
 private:
     void writeTransportChannels (const juce::AudioPlayHead::CurrentPositionInfo& position);
     bool readPlayHead (juce::AudioPlayHead::CurrentPositionInfo& position);
+    /** The play head of the current block, read once at its start. */
+    juce::AudioPlayHead::CurrentPositionInfo blockPosition;
+    bool blockHasPosition = false;
+    /** Whether no control period of the current block has taken blockPosition yet. */
+    bool blockPositionIsNew = false;
+    TransportChannels transportChannels;
+
+    /** Matches the refresh timer to the time between the refreshes the periods ask for. */
+    void followGuiRefreshInterval();
     void writeWidgetChannels (juce::ValueTree widgetTree);
     void writeReservedChannels();
 

@@ -63,6 +63,10 @@ void CsoundPluginProcessor::renderBlock (juce::AudioBuffer<SampleType>& buffer, 
         for (int channel = numEngineOutputs; channel < numOutputs; ++channel)
             buffer.clear (channel, 0, numSamples);
 
+        // A host's play head answers for the whole block.
+        blockHasPosition = readPlayHead (blockPosition);
+        blockPositionIsNew = blockHasPosition;
+
         auto nextEvent = midiMessages.findNextSamplePosition (0);
         const auto endEvent = midiMessages.findNextSamplePosition (numSamples);
         const auto stride = numCsoundOutputChannels;
@@ -137,7 +141,7 @@ void CsoundPluginProcessor::performKsmpsCycle()
         if (guiRefreshCounter > guiRefreshRate)
         {
             guiRefreshCounter = 0;
-            triggerAsyncUpdate();
+            guiRefreshSignal.signal();
         }
         else
         {
@@ -145,13 +149,16 @@ void CsoundPluginProcessor::performKsmpsCycle()
         }
     }
 
-    juce::AudioPlayHead::CurrentPositionInfo position;
-
-    if (readPlayHead (position))
+    if (blockHasPosition)
     {
         // Channel initialisation on the message thread writes this one; it never asks the play head.
-        hostPosition = position;
-        writeTransportChannels (position);
+        if (blockPositionIsNew)
+        {
+            hostPosition = blockPosition;
+            blockPositionIsNew = false;
+        }
+
+        transportChannels.write (hostPosition);
     }
 
     csoundFinished = false;
@@ -196,14 +203,7 @@ bool CsoundPluginProcessor::readPlayHead (juce::AudioPlayHead::CurrentPositionIn
 
 void CsoundPluginProcessor::writeTransportChannels (const juce::AudioPlayHead::CurrentPositionInfo& position)
 {
-    csound->SetChannel (ReservedChannels::HOST_BPM.toRawUTF8(), position.bpm);
-    csound->SetChannel (ReservedChannels::TIME_IN_SECONDS.toRawUTF8(), position.timeInSeconds);
-    csound->SetChannel (ReservedChannels::IS_PLAYING.toRawUTF8(), position.isPlaying ? 1.0 : 0.0);
-    csound->SetChannel (ReservedChannels::IS_RECORDING.toRawUTF8(), position.isRecording ? 1.0 : 0.0);
-    csound->SetChannel (ReservedChannels::HOST_PPQ_POS.toRawUTF8(), position.ppqPosition);
-    csound->SetChannel (ReservedChannels::TIME_IN_SAMPLES.toRawUTF8(), static_cast<double> (position.timeInSamples));
-    csound->SetChannel (ReservedChannels::TIME_SIG_DENOM.toRawUTF8(), position.timeSigDenominator);
-    csound->SetChannel (ReservedChannels::TIME_SIG_NUM.toRawUTF8(), position.timeSigNumerator);
+    transportChannels.write (position);
 }
 
 //==============================================================================
@@ -312,4 +312,6 @@ void CsoundPluginProcessor::reportLatency()
 
     if (latency != getLatencySamples())
         setLatencySamples (latency);
+
+    followGuiRefreshInterval();
 }

@@ -1,4 +1,5 @@
 #include "CsoundPluginProcessor.h"
+#include "EngineInstances.h"
 
 #include <DocumentText.h>
 #include <EngineGlobals.h>
@@ -77,7 +78,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
 
     // The new instance is made and compiled while the old one may still play; only the
     // exchange below keeps the audio callback out.
-    auto newCsound = std::make_unique<Csound> (csoundCreate (nullptr));
+    auto newCsound = std::make_unique<Csound> (createEngineInstance());
     newCsound->SetHostImplementedMIDIIO (1);
     newCsound->SetHostImplementedAudioIO (1, 0);
     newCsound->SetHostData (this);
@@ -136,6 +137,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
         csdDirectory = folder;
         compileResult = newCompileResult;
         numCsoundOutputChannels = newOutputChannels;
+        transportChannels.attach (compileResult == 0 ? csound->GetCsound() : nullptr);
 
         if (compileResult == 0)
         {
@@ -158,6 +160,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
         return false;
 
     csound->Message ("%s", "TAMBORN: Version: " TAMBORN_VERSION_TEXT "\n");
+    followGuiRefreshInterval();
 
     // A document that compiles plays again, also after an earlier failure suspended processing.
     suspendProcessing (false);

@@ -1,6 +1,8 @@
+#include "DefaultSetTemplate.h"
 #include "DefaultSetWriter.h"
 #include "WidgetDefaults.h"
 
+#include <map>
 #include <vector>
 
 namespace WidgetTree
@@ -147,6 +149,44 @@ namespace WidgetTree
         }
     }
 
+    namespace
+    {
+        void writeDefaultSets (juce::ValueTree node, const juce::String& typeWord, bool hasWord, int lineNumber)
+        {
+            setCommonWidgetDefaults (node, lineNumber);
+
+            if (hasWord)
+                setProperty (node, id::type, typeWord);
+
+            setProperty (node, id::widgetArray, "");
+            setWidgetTypeDefaults (node, typeWord, lineNumber);
+        }
+
+        const DefaultSetTemplate* defaultSetTemplate (const juce::String& typeWord)
+        {
+            // Built once for every word that has a set of its own; other words are rare in a GUI section.
+            static const auto templates = []
+            {
+                std::map<juce::String, DefaultSetTemplate> built;
+
+                for (const auto& set : typeDefaultSets())
+                {
+                    DefaultSetTemplate copy;
+                    const auto& word = set.word;
+
+                    if (built.count (word) == 0
+                        && copy.build ([&word] (juce::ValueTree node, int lineNumber) { writeDefaultSets (node, word, true, lineNumber); }))
+                        built.emplace (word, std::move (copy));
+                }
+
+                return built;
+            }();
+
+            const auto found = templates.find (typeWord);
+            return found != templates.end() ? &found->second : nullptr;
+        }
+    }
+
     void setCommonWidgetDefaults (juce::ValueTree node, int lineNumber)
     {
         const DefaultSetWriter set { node, lineNumber };
@@ -206,21 +246,26 @@ namespace WidgetTree
         setProperty (node, id::type, typeWord);
     }
 
+    juce::String typeWordOf (const juce::String& line)
+    {
+        return line.substring (0, firstWordLength (line)).trim();
+    }
+
     void fillFromLine (juce::ValueTree node, juce::String line, int lineNumber)
     {
-        setCommonWidgetDefaults (node, lineNumber);
-
         // An empty line has no word at all; any other line has a first word, maybe empty.
         const auto hasWord = line.isNotEmpty();
         const auto wordLength = firstWordLength (line);
         const auto firstWord = line.substring (0, wordLength);
         const auto typeWord = firstWord.trim();
 
-        if (hasWord)
-            setProperty (node, id::type, typeWord);
+        // Some sets read back what the node held before them: only an empty node can take a copy.
+        const auto* defaults = hasWord && node.getNumProperties() == 0 ? defaultSetTemplate (typeWord) : nullptr;
 
-        setProperty (node, id::widgetArray, "");
-        setWidgetTypeDefaults (node, typeWord, lineNumber);
+        if (defaults != nullptr)
+            defaults->writeInto (node, lineNumber);
+        else
+            writeDefaultSets (node, typeWord, hasWord, lineNumber);
 
         // The line's own word is stripped here, not left to the parser: a set that rewrites
         // the type (fftdisplay, sourcebutton) leaves a word the parser would not recognise,

@@ -51,6 +51,10 @@ namespace WidgetTree
     WidgetLineTokens tokeniseLine (juce::String line);
 
     // Parser --------------------------------------------------------------------------------
+    /** The word that gives a line's widget its type: the first word up to a blank outside
+        double quotes, trimmed. Tells a line's type without parsing the line. */
+    juce::String typeWordOf (const juce::String& line);
+
     /** Fills a node from one widget line: common defaults, type, the type's defaults, the line. */
     void fillFromLine (juce::ValueTree node, juce::String line, int lineNumber);
 

@@ -163,6 +163,9 @@ void TambornPluginProcessor::readFormSize()
         if (line.contains ("</Tamborn>"))
             break;
 
+        if (WidgetTree::typeWordOf (line) != WidgetTypes::form)
+            continue;
+
         juce::ValueTree scratch ("temp");
         WidgetTree::fillFromLine (scratch, line, 0);
 

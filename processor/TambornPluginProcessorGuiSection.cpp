@@ -36,6 +36,9 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
     // Form pass: every form line of the document, also outside the GUI section.
     for (const auto& line : lines)
     {
+        if (WidgetTree::typeWordOf (line) != WidgetTypes::form)
+            continue;
+
         juce::ValueTree scratch ("temp");
         WidgetTree::fillFromLine (scratch, line, 0);
         if (WidgetTree::getString (scratch, PropertyIds::type) != WidgetTypes::form)
@@ -92,14 +95,14 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
 
         expandMacros (text);
 
-        if (text.contains ("{"))
+        if (text.containsChar ('{'))
             WidgetTree::setNumber (scratch, PropertyIds::containsOpeningCurlyBracket, 1);
-        if (text.contains ("}"))
+        if (text.containsChar ('}'))
             WidgetTree::setNumber (scratch, PropertyIds::containsClosingCurlyBracket, 1);
 
-        if (text.contains (";") && ! text.contains ("svgElement") && ! text.contains ("populate"))
+        if (text.containsChar (';') && ! text.contains ("svgElement") && ! text.contains ("populate"))
             text = text.upToFirstOccurrenceOf (";", false, false);
-        const auto comment = text.contains (";") ? text.fromFirstOccurrenceOf (";", true, false) : juce::String();
+        const auto comment = text.containsChar (';') ? text.fromFirstOccurrenceOf (";", true, false) : juce::String();
 
         // A preset-list combo box carries the preset name as text and is no host parameter.
         if (text.contains ("populate") && text.contains ("snaps") && text.contains ("combobox"))
@@ -112,7 +115,7 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         node.copyPropertiesFrom (scratch, nullptr);
 
         // A widget on the line that closes a group belongs to the enclosing group.
-        if (line.contains ("}") && ! parentStack.isEmpty())
+        if (line.containsChar ('}') && ! parentStack.isEmpty())
             parentStack.remove (parentStack.size() - 1);
         if (! parentStack.isEmpty())
             WidgetTree::setString (node, PropertyIds::parent, parentStack[parentStack.size() - 1]);
@@ -153,7 +156,7 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
             widgetTree.appendChild (node, nullptr);
 
         const auto nextLineOpens = k + 1 < lines.size() && withoutBlanks (lines[k + 1]).startsWith ("{");
-        if ((line.contains ("{") || nextLineOpens) && ! withoutBlanks (text).startsWith ("{"))
+        if ((line.containsChar ('{') || nextLineOpens) && ! withoutBlanks (text).startsWith ("{"))
         {
             parentStack.add (name);
             if (widgetTree.getNumChildren() > 0)

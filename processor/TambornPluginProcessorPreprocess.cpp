@@ -18,6 +18,32 @@ namespace
         return tokens;
     }
 
+    /** False only when the text cannot contain "define" in any case: a quick test in plain
+        ASCII, the full comparison for other text. */
+    bool mayContainDefine (const juce::String& text)
+    {
+        static constexpr char word[] = "define";
+        const auto* bytes = text.toRawUTF8();
+
+        for (auto* c = bytes; *c != 0; ++c)
+        {
+            if ((static_cast<unsigned char> (*c) & 0x80) != 0)
+                return text.containsIgnoreCase (word);
+
+            if ((*c | 0x20) != word[0])
+                continue;
+
+            int matched = 1;
+            while (matched < 6 && c[matched] != 0 && (c[matched] | 0x20) == word[matched])
+                ++matched;
+
+            if (matched == 6)
+                return true;
+        }
+
+        return false;
+    }
+
     /** A part of a line being expanded: its own text, or text a macro put in. */
     struct MacroPiece
     {
@@ -125,6 +151,10 @@ void TambornPluginProcessor::collectMacros (const juce::StringArray& lines)
 
     for (auto line : lines)
     {
+        // Only a line holding the word can define a macro; the tokens are the costly part.
+        if (! mayContainDefine (line))
+            continue;
+
         line = line.replace ("\n", " ");
         const auto tokens = tokensOf (line);
         if (tokens.size() < 2 || ! tokens[0].containsIgnoreCase ("define"))
@@ -152,6 +182,17 @@ void TambornPluginProcessor::collectMacros (const juce::StringArray& lines)
             names = *previousNames;
         if (auto* previousStrings = macroStrings.getArray())
             strings = *previousStrings;
+
+        // Kept from the last call, the screen entries would be added once more on every call.
+        for (int i = names.size(); --i >= 0;)
+        {
+            if (names.getReference (i) == juce::var ("$SCREEN_WIDTH") || names.getReference (i) == juce::var ("$SCREEN_HEIGHT"))
+            {
+                names.remove (i);
+                if (i < strings.size())
+                    strings.remove (i);
+            }
+        }
     }
 
     names.add ("$SCREEN_WIDTH");
@@ -164,6 +205,10 @@ void TambornPluginProcessor::collectMacros (const juce::StringArray& lines)
 
 void TambornPluginProcessor::expandMacros (juce::String& line)
 {
+    // Without a "$" there is no token to look up, and the line stays as it is.
+    if (! line.containsChar ('$'))
+        return;
+
     juce::StringArray unresolved;
     // Only the line's own text is searched: text a macro put in is never expanded again,
     // or a macro naming itself (or a chain of them) would grow the line without bound.

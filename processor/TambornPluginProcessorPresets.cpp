@@ -5,9 +5,32 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
+    /** The widgets by channel, each channel giving its first widget as WidgetTree::findWidget
+        does: a state of many widgets would otherwise search the tree once for each value. */
+    class WidgetsByChannel
+    {
+    public:
+        explicit WidgetsByChannel (const juce::ValueTree& tree)
+        {
+            for (const auto& child : tree)
+                widgets.emplace (WidgetTree::getString (child, PropertyIds::channel), child);
+        }
+
+        juce::ValueTree find (const juce::String& channel) const
+        {
+            const auto found = widgets.find (channel);
+            return found != widgets.end() ? found->second : juce::ValueTree ("empty");
+        }
+
+    private:
+        std::unordered_map<juce::String, juce::ValueTree> widgets;
+    };
+
     using Json = nlohmann::json;
 
     const juce::String zoomComboChannel = "PluginResizerCombBox";
@@ -212,6 +235,18 @@ void TambornPluginProcessor::applyPresetJson (nlohmann::json document, juce::Str
         return;
 
     const auto folder = documentFile.getParentDirectory();
+    const WidgetsByChannel widgetsByChannel (widgetTree);
+
+    std::unordered_set<juce::String> parameterNames;
+    for (auto* record : parameters)
+        parameterNames.insert (record->name);
+
+    // Only names that some record has: the records are searched once for each of them.
+    auto setParametersNamed = [this, &parameterNames] (const juce::String& name, float value)
+    {
+        if (parameterNames.count (name) != 0)
+            setHostParametersNamed (name, value);
+    };
 
     for (const auto& [presetKey, presetObject] : document.get_ref<const Json::object_t&>())
     {
@@ -227,7 +262,7 @@ void TambornPluginProcessor::applyPresetJson (nlohmann::json document, juce::Str
                 return;
 
             const auto channelName = juce::String::fromUTF8 (key.c_str());
-            auto widget = WidgetTree::findWidget (widgetTree, channelName, true);
+            auto widget = widgetsByChannel.find (channelName);
             const auto type = WidgetTree::getString (widget, PropertyIds::type);
             const auto name = WidgetTree::getString (widget, PropertyIds::name);
             const auto channel = WidgetTree::getString (widget, PropertyIds::channel);
@@ -280,21 +315,21 @@ void TambornPluginProcessor::applyPresetJson (nlohmann::json document, juce::Str
             {
                 const auto minimum = entry.at ("Range Min").get<float>();
                 WidgetTree::setNumber (widget, PropertyIds::minValue, minimum);
-                setHostParametersNamed (name + "_min", minimum);
+                setParametersNamed (name + "_min", minimum);
 
                 const auto maximum = entry.at ("Range Max").get<float>();
                 WidgetTree::setNumber (widget, PropertyIds::maxValue, maximum);
-                setHostParametersNamed (name + "_max", maximum);
+                setParametersNamed (name + "_max", maximum);
             }
             else if (type == WidgetTypes::xypad)
             {
                 const auto x = entry.at ("X").get<float>();
                 WidgetTree::setNumber (widget, PropertyIds::valueX, x);
-                setHostParametersNamed (name + "_x", x);
+                setParametersNamed (name + "_x", x);
 
                 const auto y = entry.at ("Y").get<float>();
                 WidgetTree::setNumber (widget, PropertyIds::valueY, y);
-                setHostParametersNamed (name + "_y", y);
+                setParametersNamed (name + "_y", y);
             }
             else if (key == jsonStateKey)
             {
@@ -319,7 +354,7 @@ void TambornPluginProcessor::applyPresetJson (nlohmann::json document, juce::Str
                     && WidgetTree::getString (widget, PropertyIds::channelType) != "string")
                     WidgetTree::setNumber (widget, PropertyIds::value, entry.get<float>());
 
-                if (hasHostParameterNamed (name))
+                if (parameterNames.count (name) != 0)
                     setHostParametersNamed (name, entry.get<float>());
             }
         }

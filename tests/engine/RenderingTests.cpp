@@ -274,6 +274,60 @@ TEST (Rendering, TransportChannelsComeFromThePlayHead)
     EXPECT_EQ (processor.channel ("TIME_SIG_NUM"), 3.0);
 }
 
+TEST (Rendering, TransportChannelsFollowAPlayHeadThatMovesStopsAndLoops)
+{
+    // Each period plays what the orchestra read: the sample position on the left, the play
+    // state and tempo on the right. The orchestra then spoils the tempo channel, which the
+    // play head's value must replace again after the period.
+    TestFolder folder;
+    const auto document = folder.write ("transport.csd", makeDocument ("sr = 44100\nksmps = 32\nnchnls = 2\n0dbfs = 1",
+                                                                       "instr 1\n"
+                                                                       " kSamples chnget \"TIME_IN_SAMPLES\"\n"
+                                                                       " kPlaying chnget \"IS_PLAYING\"\n"
+                                                                       " kBpm chnget \"HOST_BPM\"\n"
+                                                                       " chnset k(-1), \"HOST_BPM\"\n"
+                                                                       " outs upsamp(kSamples), upsamp(kPlaying * 1000 + kBpm)\n"
+                                                                       "endin",
+                                                                       "i1 0 3600"));
+    TestProcessor processor;
+    ASSERT_TRUE (processor.compile (document));
+
+    struct Position { juce::int64 samples; bool playing; double bpm; };
+    const Position blocks[] = {
+        { 0, true, 90.0 },   { 64, true, 90.0 },   { 128, true, 100.0 },    // moving, a tempo change
+        { 192, false, 100.0 }, { 192, false, 100.0 },                       // stopped
+        { 256, true, 100.0 }, { 64, true, 100.0 }, { 128, true, 100.0 },    // a loop back to 64
+    };
+
+    TestPlayHead playHead;
+    processor.setPlayHead (&playHead);
+    Position previous { 0, false, 0.0 };
+
+    for (size_t block = 0; block < std::size (blocks); ++block)
+    {
+        const auto& now = blocks[block];
+        playHead.position.setTimeInSamples (now.samples);
+        playHead.position.setIsPlaying (now.playing);
+        playHead.position.setBpm (now.bpm);
+
+        // 64 samples are two periods: the first still sees what the last period of the
+        // previous block wrote, the second this block's position.
+        const auto output = processor.render (64);
+
+        for (int period = 0; period < 2; ++period)
+        {
+            const auto& expected = period == 0 ? previous : now;
+            EXPECT_EQ (output.getSample (0, period * 32), static_cast<float> (expected.samples)) << "block " << block << ", period " << period;
+            EXPECT_EQ (output.getSample (1, period * 32), static_cast<float> ((expected.playing ? 1000.0 : 0.0) + expected.bpm))
+                << "block " << block << ", period " << period;
+        }
+
+        previous = now;
+    }
+
+    processor.setPlayHead (nullptr);
+}
+
 TEST (Rendering, WithoutAPlayHeadNoTransportIsWritten)
 {
     TestProcessor processor;

@@ -257,6 +257,40 @@ namespace
         }
     }
 
+    // A fresh node takes a copy of its type's defaults; a node that already holds properties
+    // gets the sets written one by one. Both must give the same node, at any line number and
+    // with the line's own identifiers on top.
+    TEST (FillFromLine, CopiedDefaultsEqualTheWrittenSets)
+    {
+        juce::StringArray words;
+       #define TAMBORN_ADD_TYPE_WORD(name, text) words.add (text);
+        TAMBORN_WIDGET_TYPES (TAMBORN_ADD_TYPE_WORD)
+       #undef TAMBORN_ADD_TYPE_WORD
+        words.addArray ({ "stepper", "hostbpm", "hosttime", "foo" });
+
+        const juce::Identifier seed ("seedProperty");
+
+        for (const auto& word : words)
+        {
+            for (const auto lineNumber : { 0, 7, -3, 123456 })
+            {
+                for (const auto& rest : { juce::String(), juce::String (" bounds(1, 2, 30, 40) channel(\"c\", \"d\") text(\"T\")") })
+                {
+                    const auto line = word + rest;
+                    const auto copied = nodeFromLine (line, lineNumber);
+
+                    juce::ValueTree written ("widget");
+                    written.setProperty (seed, 1, nullptr);
+                    WidgetTree::fillFromLine (written, line, lineNumber);
+                    written.removeProperty (seed, nullptr);
+
+                    EXPECT_EQ (DefaultsGolden::dump (copied).toStdString(), DefaultsGolden::dump (written).toStdString())
+                        << "\"" << line << "\" at line " << lineNumber;
+                }
+            }
+        }
+    }
+
     //==============================================================================
     // Values whose kind is easy to get wrong.
 

@@ -65,3 +65,19 @@ TEST_F (Macros, Expansion)
     for (const auto& testCase : cases)
         EXPECT_EQ (expand (testCase.line), juce::String (testCase.expanded)) << testCase.line;
 }
+
+TEST_F (Macros, ListsKeepTheirSizeOverRepeatedLoads)
+{
+    // Without definitions the lists of the last call are kept; the screen entries must not
+    // pile up behind them, one pair more on every load.
+    processor.collectMacros ({ "rslider bounds(0, 0, 10, 10)" });
+    const auto expectedNames = *processor.macroNames.getArray();
+
+    for (int load = 0; load < 50; ++load)
+        processor.createCsound (document, false);
+
+    processor.collectMacros ({ "rslider bounds(0, 0, 10, 10)" });
+    ASSERT_NE (processor.macroNames.getArray(), nullptr);
+    EXPECT_EQ (*processor.macroNames.getArray(), expectedNames);
+    EXPECT_EQ (processor.macroStrings.getArray()->size(), expectedNames.size());
+}

@@ -37,7 +37,7 @@ TEST (Preprocess, MacrosReachTheWidgetsButNotTheDocumentsLines)
     EXPECT_EQ (WidgetTree::getBounds (processor->widgetTree.getChildWithName ("wide")).getX(), 20);
 }
 
-TEST (Preprocess, ScreenEntriesAreAppendedOnEveryCallWithoutDefinitions)
+TEST (Preprocess, CallsWithoutDefinitionsKeepTheListsWithOneScreenPair)
 {
     ScratchFolder scratch;
     const auto document = scratch.write ("Synth.csd", makeDocument ("form size(600, 400)"));
@@ -46,12 +46,14 @@ TEST (Preprocess, ScreenEntriesAreAppendedOnEveryCallWithoutDefinitions)
     processor->collectMacros ({ "#define A 1", "DEFINE B 2", "define" });
     EXPECT_EQ (listSize (processor->macroNames), 4);
 
+    // The screen pair moves to the end again instead of being added once more.
     processor->collectMacros ({ "rslider bounds(0, 0, 10, 10)" });
     processor->collectMacros ({});
-    EXPECT_EQ (listSize (processor->macroNames), 8);
-    EXPECT_EQ (listSize (processor->macroStrings), 8);
-    EXPECT_EQ (processor->macroNames[7].toString(), "$SCREEN_HEIGHT");
-    EXPECT_EQ (processor->macroStrings[6].toString(), "600");
+    ASSERT_EQ (listSize (processor->macroNames), 4);
+    ASSERT_EQ (listSize (processor->macroStrings), 4);
+    EXPECT_EQ (processor->macroNames[0].toString(), "$A");
+    EXPECT_EQ (processor->macroNames[3].toString(), "$SCREEN_HEIGHT");
+    EXPECT_EQ (processor->macroStrings[2].toString(), "600");
 }
 
 TEST (Preprocess, MacrosInImportedAndPlantLines)

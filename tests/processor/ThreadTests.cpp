@@ -11,6 +11,8 @@
 #include <functional>
 #include <thread>
 
+#include <pthread.h>
+
 namespace
 {
     constexpr int blockSize = 256;
@@ -459,4 +461,76 @@ TEST_F (MixedThreads, PrepareAndReleaseFromAHostThreadWhileTimersAndPresetsRun)
     runOnHostThread ([&] { processor->prepareToPlay (44100.0, blockSize); });
     EXPECT_NEAR (channelValue (*processor, "pan"), lastPan, 1.0e-6);
     EXPECT_NEAR (peakOf (*processor, 8), 0.75f, 0.01f);
+}
+
+namespace
+{
+    /** The number of thread-specific-data keys in use, as the lowest free one: keys are
+        handed out lowest first. */
+    int threadKeysInUse()
+    {
+        pthread_key_t key;
+        if (pthread_key_create (&key, nullptr) != 0)
+            return PTHREAD_KEYS_MAX;
+
+        pthread_key_delete (key);
+        return static_cast<int> (key);
+    }
+
+    class InstanceLifetime : public ProcessorWithDocument
+    {
+    protected:
+        static constexpr int rounds = 1000;
+    };
+}
+
+TEST_F (InstanceLifetime, InstancesCreatedPlayedAndDeletedOneAfterAnotherKeepTheThreadKeys)
+{
+    documentText = makeDocument ("form caption(\"Alone\") size(400, 300)\n"
+                                 "rslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 2, 1)",
+                                 "kgain chnget \"gain\"\na1 oscili 0.5 * kgain, 440\nouts a1, a1");
+    document = scratch.write ("Synth.csd", documentText);
+
+    int keysAfterFirst = 0;
+
+    // No other instance lives in between, so the engine's modules would be unloaded each time.
+    for (int round = 0; round < rounds; ++round)
+    {
+        processor = makeProcessor();
+        ASSERT_EQ (processor->compileResult, 0) << "round " << round;
+        processor->prepareToPlay (44100.0, blockSize);
+        ASSERT_GT (peakOf (*processor, 4), 0.4f) << "round " << round;
+        processor.reset();
+
+        if (round == 0)
+            keysAfterFirst = threadKeysInUse();
+    }
+
+    EXPECT_EQ (threadKeysInUse(), keysAfterFirst);
+}
+
+TEST_F (InstanceLifetime, LiveReloadsUnderRunningAudioKeepTheThreadKeys)
+{
+    load ("form caption(\"Reloaded\") size(400, 300) autoUpdate()\n"
+          "rslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 2, 1)",
+          "kgain chnget \"gain\"\na1 oscili 0.5 * kgain, 440\nouts a1, a1");
+    processor->prepareToPlay (44100.0, blockSize);
+    const auto keysBefore = threadKeysInUse();
+
+    {
+        AudioThread audio (*processor);
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            processor->createCsound (document, false);
+            ASSERT_EQ (processor->compileResult, 0) << "round " << round;
+        }
+
+        audio.stop();
+        EXPECT_GT (audio.blocks, 0);
+        EXPECT_EQ (audio.nonFiniteSamples, 0);
+    }
+
+    EXPECT_EQ (threadKeysInUse(), keysBefore);
+    EXPECT_GT (peakOf (*processor, 8), 0.4f) << "the last engine plays";
 }
