@@ -75,7 +75,7 @@ endfunction()
 
 tamborn_add_juce_library(tamborn_juce
     MODULES
-        juce_core juce_data_structures juce_events juce_graphics juce_gui_basics juce_gui_extra
+        juce_core juce_data_structures juce_events juce_graphics juce_gui_basics juce_gui_extra juce_opengl
         juce_audio_basics juce_audio_devices juce_audio_formats juce_audio_processors juce_audio_utils
     DEFINITIONS
         JUCE_STANDALONE_APPLICATION=0

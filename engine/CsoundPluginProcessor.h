@@ -193,6 +193,9 @@ public:
     /** The form's latency: -1 forces ksmps 1 and reports none; 0 reports the engine's ksmps. */
     int latencySetting = 32;
 
+    /** Tells the host the latency that latencySetting comes to, when it changed. */
+    void reportLatency();
+
 private:
     void writeTransportChannels (const juce::AudioPlayHead::CurrentPositionInfo& position);
     bool readPlayHead (juce::AudioPlayHead::CurrentPositionInfo& position);

@@ -298,6 +298,11 @@ void CsoundPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
         recompiledInPrepareToPlay = true;
     }
 
+    reportLatency();
+}
+
+void CsoundPluginProcessor::reportLatency()
+{
     int latency = latencySetting;
 
     if (latencySetting == -1)

@@ -25,6 +25,7 @@ namespace
 
 TambornPluginProcessor::TambornPluginProcessor (juce::File document, const BusesProperties& buses)
     : CsoundPluginProcessor (document, buses),
+      sharedResources (sharedResourceFactory != nullptr ? sharedResourceFactory() : nullptr),
       csdFile (document),
       documentFile (document)
 {
@@ -44,6 +45,14 @@ TambornPluginProcessor::~TambornPluginProcessor()
     widgetTree.removeAllChildren (nullptr);
     juce::Logger::writeToLog ("TambornPluginProcessor::~TambornPluginProcessor");
     stopTimer();
+}
+
+juce::AudioProcessorEditor* TambornPluginProcessor::createEditor()
+{
+    if (editorFactory != nullptr)
+        return editorFactory (*this);
+
+    return CsoundPluginProcessor::createEditor();
 }
 
 void TambornPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)

@@ -8,7 +8,7 @@
 
 #include <CsoundPluginProcessor.h>
 #include <InternalStateData.h>
-#include <XYPadAutomator.h>
+#include "XYPadAutomator.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,6 +36,16 @@ public:
     ~TambornPluginProcessor() override;
 
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+
+    /** The entry's editor; the engine host's plain editor when the entry installed none. */
+    juce::AudioProcessorEditor* createEditor() override;
+
+    /** Installed once by the plug-in entry before the first instance is made: the processor
+        knows neither the editor nor the look-and-feel, whose layers sit above it. */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (TambornPluginProcessor&);
+    using SharedResourceFactory = std::shared_ptr<void> (*)();
+    static inline EditorFactory editorFactory = nullptr;
+    static inline SharedResourceFactory sharedResourceFactory = nullptr;
 
     /** Live-reload watch and, in the "queue" GUI mode, the queued widget updates. */
     void timerCallback() override;
@@ -94,6 +104,9 @@ public:
     juce::Array<PlantInstance> plantInstances;
 
     //==============================================================================
+    /** What sharedResourceFactory made (the process-wide look-and-feel), held from before
+        the first load until after the last member is gone. */
+    std::shared_ptr<void> sharedResources;
     juce::ValueTree widgetTree { "TambornWidgetData" };
     int fileWatchCounter = 0;
     bool autoUpdateEnabled = false;

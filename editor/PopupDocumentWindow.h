@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Shows one plant widget outside the main panel. The image and group-box widgets it
+    holds listen to it and show or hide it from their visible property; its close button
+    hides it and sets that property to 0. */
+class PopupDocumentWindow : public juce::DocumentWindow,
+                            public juce::ChangeBroadcaster
+{
+public:
+    PopupDocumentWindow (const juce::String& title, juce::Colour background);
+    ~PopupDocumentWindow() override;
+
+    void paint (juce::Graphics& g) override;
+    void closeButtonPressed() override;
+
+    juce::Colour backgroundColour;
+    /** The node of the widget the window shows. */
+    juce::ValueTree widgetTree;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PopupDocumentWindow)
+};

@@ -1,0 +1,131 @@
+#include "TambornPluginEditor.h"
+
+#include <Vocabulary.h>
+#include <WidgetTree.h>
+
+std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
+{
+    static std::vector<WidgetRow> rows {
+        { { "checkbox" }, {} },
+        { { "combobox" }, {} },
+        { { "image" }, {}, 0, true },
+        { { "line" }, {} },
+        { { "rslider", "vslider", "hslider" }, {} },
+        { { "label" }, {} },
+        { { "groupbox" }, {}, 0, true },
+        { { "keyboard" }, {}, 1 },
+        { { "keyboarddisplay" }, {} },
+        { { "csoundoutput" }, {}, 1 },
+        { { "nslider" }, {} },
+        { { "textbox" }, {} },
+        { { "texteditor" }, {} },
+        { { "encoder" }, {} },
+        { { "soundfiler" }, {} },
+        { { "button" }, {} },
+        { { "filebutton" }, {} },
+        { { "presetbutton" }, {} },
+        { { "infobutton" }, {} },
+        { { "optionbutton" }, {} },
+        { { "signaldisplay" }, {} },
+        { { "gentable" }, {} },
+        { { "xypad" }, {} },
+        { { "listbox" }, {} },
+        { { "screw" }, {} },
+        { { "light" }, {} },
+        { { "cvinput", "cvoutput" }, {} },
+        { { "eventsequencer" }, {} },
+        { { "hmeter", "vmeter" }, {} },
+        { { "path" }, {} },
+        { { "webview" }, {} },
+        { { "hrange", "vrange" }, {} },
+    };
+    return rows;
+}
+
+bool TambornPluginEditor::editorListensToComboBox (juce::ValueTree node)
+{
+    return ! WidgetTree::getString (node, PropertyIds::fileType).contains ("snaps")
+        && ! WidgetTree::getString (node, PropertyIds::channelType).contains ("string");
+}
+
+void TambornPluginEditor::createWidgetForNode (juce::ValueTree node)
+{
+    const auto type = WidgetTree::getString (node, PropertyIds::type);
+    auto& rows = widgetRows();
+
+    for (size_t index = 0; index < rows.size(); ++index)
+    {
+        const auto& row = rows[index];
+        if (! row.types.contains (type, false))
+            continue;
+
+        if (row.create == nullptr || (row.limitPerEditor > 0 && rowCounts[index] >= row.limitPerEditor))
+            return;
+
+        auto created = row.create (node, *this);
+        if (created == nullptr)
+            return;
+
+        ++rowCounts[index];
+        auto& component = *widgetComponents.add (created.release());
+        placeWidgetInParent (component, node);
+        applyVisibilityAndMouseListener (component, node);
+
+        if (row.popupWindow)
+            createPopupWindow (node, component);
+
+        return;
+    }
+}
+
+void TambornPluginEditor::placeWidgetInParent (juce::Component& component, juce::ValueTree node)
+{
+    if (auto* parent = findComponentByName (WidgetTree::getString (node, PropertyIds::parent)); parent != nullptr && parent != &component)
+        parent->addAndMakeVisible (component);
+    else
+        form.addAndMakeVisible (component);
+
+    if (component.getRight() > form.getWidth() && component.getRight() > extentWidth)
+        extentWidth = component.getRight();
+
+    if (component.getBottom() > form.getHeight() && component.getBottom() > extentHeight)
+        extentHeight = component.getBottom();
+}
+
+void TambornPluginEditor::applyVisibilityAndMouseListener (juce::Component& component, juce::ValueTree node)
+{
+    component.addMouseListener (this, true);
+    component.setVisible (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::visible)) == 1);
+}
+
+void TambornPluginEditor::createPopupWindow (juce::ValueTree node, juce::Component& component)
+{
+    if (WidgetTree::getNumber (node, PropertyIds::popup) != 1.0f)
+        return;
+
+    auto* window = popupWindows.add (new PopupDocumentWindow (WidgetTree::getString (node, PropertyIds::text), formColour));
+    window->setLookAndFeel (&getLookAndFeel());
+    window->widgetTree = node;
+    window->setContentNonOwned (&component, true);
+    window->setName (WidgetTree::getString (node, PropertyIds::name));
+}
+
+juce::Component* TambornPluginEditor::findComponentByName (const juce::String& name)
+{
+    for (auto* component : widgetComponents)
+        if (component->getName() == name)
+            return component;
+
+    return nullptr;
+}
+
+juce::ValueTree TambornPluginEditor::findWidgetNodeForComponent (const juce::String& name)
+{
+    if (name == "form")
+        return WidgetTree::findWidget (processor.widgetTree, "form", false);
+
+    if (auto* component = findComponentByName (name))
+        return WidgetTree::findWidget (processor.widgetTree, component->getName(), false);
+
+    return {};
+}

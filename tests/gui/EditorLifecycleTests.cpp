@@ -1,0 +1,234 @@
+#include "EditorFixture.h"
+
+#include <TambornLookAndFeel2.h>
+#include <Vocabulary.h>
+#include <WidgetTree.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+namespace
+{
+    /** Renders blocks every few milliseconds while the message loop runs. */
+    void pumpWhileRendering (EditorInstance& instance, int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            instance.renderBlocks (1);
+            runMessageLoopFor (5);
+        }
+    }
+
+    /** Resident memory of this process in kilobytes. */
+    long residentKilobytes()
+    {
+        std::ifstream status ("/proc/self/status");
+        std::string word;
+        while (status >> word)
+            if (word == "VmRSS:")
+            {
+                long kilobytes = 0;
+                status >> kilobytes;
+                return kilobytes;
+            }
+        return 0;
+    }
+
+    const juce::String formWithWidgets = "form caption(\"Cycles\") size(400, 300), colour(40, 80, 120)\n"
+                                         "rslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 1, 0.5)\n"
+                                         "groupbox bounds(100, 10, 200, 100), channel(\"panel\"), popup(1)\n"
+                                         "rslider bounds(5, 5, 40, 40), channel(\"inner\"), parent(\"panel\")";
+}
+
+class EditorLifecycle : public EditorFixture
+{
+protected:
+    ScopedWidgetCreator sliders { "rslider", TestWidget::creator() };
+    ScopedWidgetCreator groups { "groupbox", TestWidget::creator() };
+};
+
+TEST_F (EditorLifecycle, BypassIsReportedAboutHalfASecondAfterTheLastBlock)
+{
+    load ("form size(400, 300)");
+    openEditor();
+
+    pumpWhileRendering (*this, 400);
+    EXPECT_EQ (channel ("IS_BYPASSED"), 0.0);
+
+    const auto lastBlock = juce::Time::getMillisecondCounter();
+    while (channel ("IS_BYPASSED") == 0.0 && juce::Time::getMillisecondCounter() - lastBlock < 2000)
+        runMessageLoopFor (10);
+
+    const auto elapsed = static_cast<int> (juce::Time::getMillisecondCounter() - lastBlock);
+    EXPECT_EQ (channel ("IS_BYPASSED"), 1.0);
+    EXPECT_GT (elapsed, 500);
+    EXPECT_LT (elapsed, 800);
+
+    pumpWhileRendering (*this, 250);
+    EXPECT_EQ (channel ("IS_BYPASSED"), 0.0);
+}
+
+TEST_F (EditorLifecycle, OpenGLFormsKeepDrawingWhenNoContextComesUp)
+{
+    load ("form size(200, 100), colour(200, 30, 30), openGL(1)");
+    auto& editor = openEditor();
+
+    // Off the desktop no context can be made: the editor is buffered and drawn in software.
+    EXPECT_TRUE (editor.isOpenGLAttached());
+    EXPECT_NE (editor.getCachedComponentImage(), nullptr);
+    EXPECT_EQ (snapshot().getPixelAt (100, 50), juce::Colour (200, 30, 30));
+
+    auto formNode = WidgetTree::findWidget (processor->widgetTree, "form", false);
+    WidgetTree::setNumber (formNode, PropertyIds::openGL, 0.0f);
+    EXPECT_FALSE (editor.isOpenGLAttached());
+    EXPECT_EQ (editor.getCachedComponentImage(), nullptr);
+    EXPECT_EQ (snapshot().getPixelAt (100, 50), juce::Colour (200, 30, 30));
+
+    WidgetTree::setNumber (formNode, PropertyIds::openGL, 1.0f);
+    EXPECT_TRUE (editor.isOpenGLAttached());
+}
+
+TEST_F (EditorLifecycle, AnOpenGLFormInAWindowOnTheDisplay)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display";
+
+    load ("form size(200, 100), colour(30, 200, 30), openGL(1)");
+    auto& editor = openEditor();
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+    runMessageLoopFor (300);
+
+    EXPECT_TRUE (editor.openGLContext.isAttached());
+    EXPECT_EQ (snapshot().getPixelAt (100, 50), juce::Colour (30, 200, 30));
+    editor.removeFromDesktop();
+}
+
+TEST_F (EditorLifecycle, FormLatencyFollowsTheNodeWhileTheEditorIsOpen)
+{
+    load ("form size(400, 300)");
+    openEditor();
+    auto formNode = WidgetTree::findWidget (processor->widgetTree, "form", false);
+    const std::pair<float, int> cases[] { { 32.0f, 32 }, { 64.0f, 64 }, { -1.0f, 0 }, { 0.0f, 32 } };
+
+    for (const auto& [setting, reported] : cases)
+    {
+        WidgetTree::setNumber (formNode, PropertyIds::latency, setting);
+        EXPECT_EQ (processor->getLatencySamples(), reported) << setting;
+    }
+}
+
+TEST_F (EditorLifecycle, DropsReportTheFirstFileAndTheDropPoint)
+{
+    load ("form size(400, 300)");
+    processor->zoomIndex = 7;
+    auto& editor = openEditor();
+
+    editor.form.filesDropped ({ "/tmp/one.wav", "/tmp/two.wav", "/tmp/three.wav" }, 10, 20);
+    EXPECT_EQ (stringChannel ("LAST_FILE_DROPPED"), "/tmp/one.wav");
+    EXPECT_EQ (channel ("MOUSE_X"), 10.0);
+    EXPECT_EQ (channel ("MOUSE_Y"), 20.0);
+
+    editor.form.textDropped ("some words", 30, 40);
+    EXPECT_EQ (stringChannel ("LAST_TEXT_DROPPED"), "some words");
+    EXPECT_EQ (channel ("MOUSE_X"), 30.0);
+}
+
+TEST_F (EditorLifecycle, TwoHundredOpenAndCloseCyclesLeaveNothingBehind)
+{
+    load (formWithWidgets);
+    const auto desktopComponents = juce::Desktop::getInstance().getNumComponents();
+
+    const auto cycle = [this]
+    {
+        openEditor();
+        runMessageLoopFor (1);
+        closeEditor();
+    };
+
+    for (int i = 0; i < 20; ++i)
+        cycle();
+
+    const auto memoryBefore = residentKilobytes();
+    const auto parameters = processor->parameters.size();
+    const auto children = processor->widgetTree.getNumChildren();
+
+    for (int i = 0; i < 200; ++i)
+        cycle();
+
+    EXPECT_LT (residentKilobytes() - memoryBefore, 4096);
+    EXPECT_EQ (processor->parameters.size(), parameters);
+    EXPECT_EQ (processor->widgetTree.getNumChildren(), children);
+    EXPECT_EQ (processor->xyAutomators.size(), 0);
+    EXPECT_EQ (processor->graphDisplayBuffers.size(), 0);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents);
+    EXPECT_EQ (channel ("IS_EDITOR_OPEN"), 0.0);
+    EXPECT_FALSE (processor->editorIsOpen);
+}
+
+TEST_F (EditorLifecycle, TheSecondInstanceStaysUsableWhenTheFirstIsDestroyed)
+{
+    auto first = std::make_unique<EditorInstance>();
+    first->load ("form size(300, 200), colour(255, 0, 0)\ngroupbox bounds(10, 10, 100, 50), channel(\"panel\"), popup(1)");
+    first->openEditor();
+
+    EditorInstance second;
+    second.load ("form size(200, 100), colour(0, 0, 255)\ngroupbox bounds(10, 10, 100, 50), channel(\"panel\"), popup(1)");
+    auto& editor = second.openEditor();
+    auto& window = *editor.popupWindows[0];
+    EXPECT_EQ (&first->editor().tooltipWindow.get(), &editor.tooltipWindow.get()) << "one tooltip window for the process";
+
+    first.reset();
+    runMessageLoopFor (20);
+
+    EXPECT_NE (dynamic_cast<TambornLookAndFeel2*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+    EXPECT_EQ (&window.getLookAndFeel(), &editor.getLookAndFeel());
+    EXPECT_EQ (second.snapshot().getPixelAt (150, 80), juce::Colour (0, 0, 255));
+
+    window.setVisible (true);
+    runMessageLoopFor (20);
+    window.closeButtonPressed();
+    EXPECT_EQ (WidgetTree::getNumber (second.widget ("panel"), PropertyIds::visible), 0.0f);
+
+    editor.writeControlChannel ("still", 1.0f);
+    EXPECT_EQ (second.channel ("still"), 1.0);
+}
+
+//==============================================================================
+class EditorThreads : public EditorLifecycle
+{
+};
+
+TEST_F (EditorThreads, ClosingWhileTheAudioThreadRendersAndTheOrchestraUpdatesWidgets)
+{
+    load (formWithWidgets + " guiRefresh(1)",
+          "kcount init 0\nkcount += 1\nktick metro 500\n"
+          "tambornSet ktick, \"gain\", \"colour\", kcount % 255, 0, 0\n"
+          "tambornSet ktick, \"inner\", \"bounds\", kcount % 20, 5, 40, 40\n"
+          "chnset (kcount % 100) / 100, \"gain\"\n"
+          "a1 oscili 0.5, 440\nouts a1, a1");
+
+    std::atomic<bool> running { true };
+    std::thread audio ([this, &running]
+    {
+        while (running)
+        {
+            renderBlocks (1);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    for (int round = 0; round < 20; ++round)
+    {
+        openEditor();
+        runMessageLoopFor (15);
+        closeEditor();
+        runMessageLoopFor (5);
+    }
+
+    running = false;
+    audio.join();
+    EXPECT_EQ (channel ("IS_EDITOR_OPEN"), 0.0);
+}

@@ -1,0 +1,236 @@
+#include "TambornWidgetBase.h"
+
+#include "EditorServices.h"
+
+#include <optional>
+
+#include <Vocabulary.h>
+#include <WidgetTree.h>
+
+namespace
+{
+    int truncated (float number) { return static_cast<int> (number); }
+
+    /** Every item of an array of more than one element, else the single text; then the first again. */
+    void fillList (juce::StringArray& list, juce::ValueTree node, const juce::Identifier& property)
+    {
+        const auto raw = WidgetTree::getProperty (node, property);
+        const auto first = WidgetTree::getString (node, property);
+
+        if (const auto* items = raw.getArray(); items != nullptr && items->size() > 1)
+            for (const auto& item : *items)
+                list.add (item.toString());
+        else
+            list.add (first);
+
+        list.add (first);
+    }
+
+    /** The elements of an array property as integers, when it holds at least count of them. */
+    std::optional<juce::Array<int>> integers (juce::ValueTree node, const juce::Identifier& property, int count)
+    {
+        const auto raw = WidgetTree::getProperty (node, property);
+        const auto* items = raw.getArray();
+        if (items == nullptr || items->size() < count)
+            return std::nullopt;
+
+        juce::Array<int> result;
+        for (int i = 0; i < count; ++i)
+            result.add (static_cast<int> (static_cast<double> (items->getReference (i))));
+        return result;
+    }
+}
+
+TambornWidgetBase::TambornWidgetBase (EditorServices* ownerEditor)
+    : owner (ownerEditor)
+{
+}
+
+void TambornWidgetBase::applyCommonProperties (juce::Component& component, juce::ValueTree node)
+{
+    toFrontValue = -99;
+    csdFile = WidgetTree::getString (node, PropertyIds::csdfile);
+    rotate = WidgetTree::getNumber (node, PropertyIds::rotate);
+    pivotX = truncated (WidgetTree::getNumber (node, PropertyIds::pivotX));
+    pivotY = truncated (WidgetTree::getNumber (node, PropertyIds::pivotY));
+    visible = truncated (WidgetTree::getNumber (node, PropertyIds::visible));
+    active = truncated (WidgetTree::getNumber (node, PropertyIds::active));
+    channel = WidgetTree::getString (node, PropertyIds::channel);
+    file = WidgetTree::getString (node, PropertyIds::file);
+    popupText = WidgetTree::getString (node, PropertyIds::popupText);
+
+    component.setBounds (WidgetTree::getBounds (node));
+    component.setName (WidgetTree::getString (node, PropertyIds::name));
+
+    textValue = WidgetTree::getString (node, PropertyIds::text);
+    value = WidgetTree::getNumber (node, PropertyIds::value);
+    intValue = truncated (value);
+    valueX = truncated (WidgetTree::getNumber (node, PropertyIds::valueX));
+    valueY = truncated (WidgetTree::getNumber (node, PropertyIds::valueY));
+    lineNumber = truncated (WidgetTree::getNumber (node, PropertyIds::lineNumber));
+    rebuildChannelAndTextLists (node);
+
+    applyRotation (component, node, rotate);
+    component.setAlpha (WidgetTree::getNumber (node, PropertyIds::alpha));
+}
+
+void TambornWidgetBase::applyRotation (juce::Component& component, juce::ValueTree node, float angle)
+{
+    component.setTransform (juce::AffineTransform::rotation (angle,
+                                                             static_cast<float> (component.getX()) + WidgetTree::getNumber (node, PropertyIds::pivotX),
+                                                             static_cast<float> (component.getY()) + WidgetTree::getNumber (node, PropertyIds::pivotY)));
+}
+
+void TambornWidgetBase::applyBoundsChange (juce::Component& component, juce::ValueTree node, const juce::Identifier& property)
+{
+    if (owner == nullptr)
+    {
+        if (WidgetTree::getNumber (node, PropertyIds::allowBoundsUpdate) == 1.0f)
+            component.setBounds (WidgetTree::getBounds (node));
+        return;
+    }
+
+    if (property == PropertyIds::bounds)
+    {
+        if (const auto values = integers (node, PropertyIds::bounds, 4))
+            component.setBounds ((*values)[0], (*values)[1], (*values)[2], (*values)[3]);
+    }
+    else if (property == PropertyIds::pos || property == PropertyIds::position)
+    {
+        if (const auto values = integers (node, PropertyIds::position, 2))
+            component.setTopLeftPosition ((*values)[0], (*values)[1]);
+    }
+    else if (property == PropertyIds::size)
+    {
+        if (const auto values = integers (node, PropertyIds::size, 2))
+            component.setSize ((*values)[0], (*values)[1]);
+    }
+    else
+    {
+        component.setBounds (WidgetTree::getBounds (node));
+    }
+}
+
+void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, juce::ValueTree node, const juce::Identifier& property)
+{
+    applyBoundsChange (component, node, property);
+
+    if (property == PropertyIds::pivotX)
+    {
+        pivotX = truncated (WidgetTree::getNumber (node, PropertyIds::pivotX));
+    }
+    else if (property == PropertyIds::pivotY)
+    {
+        pivotY = truncated (WidgetTree::getNumber (node, PropertyIds::pivotY));
+    }
+    else if (property == PropertyIds::rotate)
+    {
+        rotate = WidgetTree::getNumber (node, PropertyIds::rotate);
+        applyRotation (component, node, rotate);
+    }
+    else if (property == PropertyIds::toFront)
+    {
+        toFrontValue = truncated (WidgetTree::getNumber (node, PropertyIds::toFront));
+        // The reset is a change of its own: it brings the widget forward once more and
+        // leaves the property at 0, ready for the next request.
+        if (toFrontValue != 0)
+            WidgetTree::setNumber (node, PropertyIds::toFront, 0.0f);
+        component.toFront (true);
+    }
+    else if (property == PropertyIds::visible)
+    {
+        visible = truncated (WidgetTree::getNumber (node, PropertyIds::visible));
+        component.setVisible (visible == 1);
+    }
+    else if (property == PropertyIds::text)
+    {
+        textValue = WidgetTree::getString (node, PropertyIds::text);
+    }
+    else if (property == PropertyIds::active)
+    {
+        active = truncated (WidgetTree::getNumber (node, PropertyIds::active));
+        if (WidgetTree::getString (node, PropertyIds::type) != WidgetTypes::eventsequencer)
+            component.setEnabled (active == 1);
+    }
+    else if (property == PropertyIds::alpha)
+    {
+        alpha = WidgetTree::getNumber (node, PropertyIds::alpha);
+        component.setAlpha (alpha);
+    }
+    else if (property == PropertyIds::file)
+    {
+        file = WidgetTree::getString (node, PropertyIds::file);
+    }
+    else if (property == PropertyIds::moveBehind)
+    {
+        moveBehind = WidgetTree::getString (node, PropertyIds::moveBehind);
+        if (owner != nullptr)
+        {
+            auto* self = owner->findComponentByName (WidgetTree::getString (node, PropertyIds::channel));
+            auto* other = owner->findComponentByName (moveBehind);
+            if (self != nullptr && other != nullptr && self != other)
+                self->toBehind (other);
+        }
+    }
+
+    rebuildChannelAndTextLists (node);
+}
+
+void TambornWidgetBase::rebuildChannelAndTextLists (juce::ValueTree node)
+{
+    channelArray.clear();
+    textArray.clear();
+    fillList (channelArray, node, PropertyIds::channel);
+    fillList (textArray, node, PropertyIds::text);
+}
+
+juce::String TambornWidgetBase::buildPopupText (double number, int decimalPlaces, const juce::String& name,
+                                                const juce::String& prefix, const juce::String& postfix)
+{
+    popupText = popupText.replace ("\\n", "\n");
+
+    if (popupText.isNotEmpty())
+        return popupText;
+
+    const juce::String valueText (number, decimalPlaces);
+
+    if (prefix.isNotEmpty() || postfix.isNotEmpty())
+        return prefix + valueText + postfix;
+
+    return name + ": " + valueText;
+}
+
+juce::String TambornWidgetBase::popupTextForValue (juce::ValueTree node)
+{
+    if (const auto current = WidgetTree::getString (node, PropertyIds::popupText); current != popupText)
+        popupText = current;
+    return popupText;
+}
+
+juce::String TambornWidgetBase::currentDisplayText (juce::ValueTree node)
+{
+    if (const auto current = WidgetTree::getString (node, PropertyIds::text); current != textValue)
+        textValue = current;
+    return textValue;
+}
+
+void TambornWidgetBase::resolveImageFiles (juce::Component& component, juce::ValueTree node,
+                                           const juce::String& csdFilePath, const juce::String& kind)
+{
+    const juce::Identifier* image = nullptr;
+
+    if (kind == "groupbox")                 image = &PropertyIds::imggroupbox;
+    else if (kind == "buttonon")            image = &PropertyIds::imgbuttonon;
+    else if (kind == "buttonoff")           image = &PropertyIds::imgbuttonoff;
+    else if (kind == "buttonover")          image = &PropertyIds::imgbuttonover;
+    else if (kind.contains ("sliderbg"))    image = &PropertyIds::imgsliderbg;
+    else if (kind.contains ("slider"))      image = &PropertyIds::imgslider;
+    else                                    return;
+
+    const auto imageFile = juce::File (csdFilePath).getParentDirectory()
+                               .getChildFile (WidgetTree::getString (node, *image));
+
+    // An empty name resolves to the folder itself, which is no image.
+    if (imageFile.existsAsFile())
+        component.getProperties().set (*image, imageFile.getFullPathName());
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class EditorServices;
+
+/** The common part of every widget and of the main panel: a cache of the node's common
+    properties, their application to the widget's component, and the widget's channels and
+    text items in order, each list followed by its first item once more so that entry 1
+    always exists.
+
+    A widget derives from its framework component, from juce::ValueTree::Listener and from
+    this class, and passes itself to these operations. Message thread only. */
+class TambornWidgetBase
+{
+public:
+    explicit TambornWidgetBase (EditorServices* ownerEditor);
+
+    /** Reads the node's common properties and applies bounds, name, rotation and alpha to
+        the component. Visibility is the editor's business when it places the widget. */
+    void applyCommonProperties (juce::Component& component, juce::ValueTree node);
+
+    /** For the properties a widget does not handle itself: bounds first, then the common
+        identifiers, then the channel and text lists. */
+    void onCommonPropertyChanged (juce::Component& component, juce::ValueTree node, const juce::Identifier& property);
+
+    void rebuildChannelAndTextLists (juce::ValueTree node);
+
+    /** The value popup of sliders and encoders: the popup text when there is one, else
+        prefix + value + postfix, else "name: value". */
+    juce::String buildPopupText (double value, int decimalPlaces, const juce::String& name,
+                                 const juce::String& prefix, const juce::String& postfix);
+
+    /** The node's popupText, kept in the cache. */
+    juce::String popupTextForValue (juce::ValueTree node);
+    /** The node's text, kept in the cache. */
+    juce::String currentDisplayText (juce::ValueTree node);
+
+    /** Stores on the component, under the image identifier that kind selects, the full path
+        of the image file the node names relative to the document's folder, when that file
+        exists. Kinds: "groupbox", "buttonon", "buttonoff", "buttonover", "sliderbg", "slider". */
+    static void resolveImageFiles (juce::Component& component, juce::ValueTree node,
+                                   const juce::String& csdFilePath, const juce::String& kind);
+
+    int pivotX = 0;
+    int pivotY = 0;
+    int visible = 0;
+    int active = 0;
+    /** The node's value at construction, truncated; widgets with discrete states keep their state here. */
+    int intValue = 0;
+    int valueX = 0;
+    int valueY = 0;
+    int lineNumber = 0;
+    /** The last toFront value received; -99 after construction. (toFront itself is a
+        method of every component.) */
+    int toFrontValue = 0;
+    float rotate = 0.0f;
+    float alpha = 0.0f;
+    float value = 0.0f;
+    juce::String popupText;
+    /** The node's text, its first item when it is an array. (Buttons and group
+        components have a private member named text.) */
+    juce::String textValue;
+    /** The first channel, as it was at construction. */
+    juce::String channel;
+    juce::String csdFile;
+    juce::String file;
+    juce::String moveBehind;
+    juce::StringArray channelArray;
+    juce::StringArray textArray;
+    /** The editor that made the widget; null for widgets made without one. */
+    EditorServices* owner = nullptr;
+
+private:
+    void applyBoundsChange (juce::Component& component, juce::ValueTree node, const juce::Identifier& property);
+    static void applyRotation (juce::Component& component, juce::ValueTree node, float angle);
+};
