@@ -1,5 +1,6 @@
 #include "TambornPluginEditor.h"
 
+#include <TambornGroupBox.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -12,7 +13,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "line" }, {} },
         { { "rslider", "vslider", "hslider" }, {} },
         { { "label" }, {} },
-        { { "groupbox" }, {}, 0, true },
+        { { "groupbox" }, [] (auto node, auto& editor) { return std::make_unique<TambornGroupBox> (node, editor); }, 0, true },
         { { "keyboard" }, {}, 1 },
         { { "keyboarddisplay" }, {} },
         { { "csoundoutput" }, {}, 1 },
