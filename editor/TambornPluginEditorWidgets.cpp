@@ -1,6 +1,7 @@
 #include "TambornPluginEditor.h"
 
 #include <TambornGroupBox.h>
+#include <TambornMeter.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -35,7 +36,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "light" }, {} },
         { { "cvinput", "cvoutput" }, {} },
         { { "eventsequencer" }, {} },
-        { { "hmeter", "vmeter" }, {} },
+        { { "hmeter", "vmeter" }, [] (auto node, auto& editor) { return std::make_unique<TambornMeter> (node, editor); } },
         { { "path" }, {} },
         { { "webview" }, {} },
         { { "hrange", "vrange" }, {} },
