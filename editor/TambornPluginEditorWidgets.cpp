@@ -1,7 +1,11 @@
 #include "TambornPluginEditor.h"
 
 #include <TambornGroupBox.h>
+#include <TambornLight.h>
 #include <TambornMeter.h>
+#include <TambornPath.h>
+#include <TambornPort.h>
+#include <TambornScrew.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -32,12 +36,12 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "gentable" }, {} },
         { { "xypad" }, {} },
         { { "listbox" }, {} },
-        { { "screw" }, {} },
-        { { "light" }, {} },
-        { { "cvinput", "cvoutput" }, {} },
+        { { "screw" }, [] (auto node, auto& editor) { return std::make_unique<TambornScrew> (node, editor); } },
+        { { "light" }, [] (auto node, auto& editor) { return std::make_unique<TambornLight> (node, editor); } },
+        { { "cvinput", "cvoutput" }, [] (auto node, auto& editor) { return std::make_unique<TambornPort> (node, editor); } },
         { { "eventsequencer" }, {} },
         { { "hmeter", "vmeter" }, [] (auto node, auto& editor) { return std::make_unique<TambornMeter> (node, editor); } },
-        { { "path" }, {} },
+        { { "path" }, [] (auto node, auto& editor) { return std::make_unique<TambornPath> (node, editor); } },
         { { "webview" }, {} },
         { { "hrange", "vrange" }, {} },
     };
