@@ -1,6 +1,7 @@
 #include "TambornPluginEditor.h"
 
 #include <TambornGroupBox.h>
+#include <TambornImage.h>
 #include <TambornLight.h>
 #include <TambornMeter.h>
 #include <TambornPath.h>
@@ -14,8 +15,8 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
     static std::vector<WidgetRow> rows {
         { { "checkbox" }, {} },
         { { "combobox" }, {} },
-        { { "image" }, {}, 0, true },
-        { { "line" }, {} },
+        { { "image" }, [] (auto node, auto& editor) { return std::make_unique<TambornImage> (node, editor, false); }, 0, true },
+        { { "line" }, [] (auto node, auto& editor) { return std::make_unique<TambornImage> (node, editor, true); } },
         { { "rslider", "vslider", "hslider" }, {} },
         { { "label" }, {} },
         { { "groupbox" }, [] (auto node, auto& editor) { return std::make_unique<TambornGroupBox> (node, editor); }, 0, true },
