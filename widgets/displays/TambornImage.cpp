@@ -120,24 +120,25 @@ bool TambornImage::paintShader (juce::Graphics& g)
 {
     g.setColour (fillColour);
 
-    if (shader == nullptr || shader->getFragmentShaderCode() != shaderText)
+    // Without a current context the graphics draws in software (a snapshot, or before the
+    // OpenGL context came up): the shader cannot run here, but may on the next OpenGL paint.
+    if (juce::OpenGLContext::getCurrentContext() == nullptr)
+        return false;
+
+    if (shader == nullptr || shaderSource != shaderText)
     {
         if (shaderText == failedShaderText)
             return false;
 
         shader = std::make_unique<juce::OpenGLGraphicsContextCustomShader> (shaderText);
+        shaderSource = shaderText;
     }
 
     if (const auto compiled = shader->checkCompilation (g.getInternalContext()); compiled.failed())
     {
-        // An empty message means the context draws in software (a snapshot, or before the
-        // OpenGL context came up): the shader may still compile on the next OpenGL paint.
-        if (compiled.getErrorMessage().isNotEmpty())
-        {
-            juce::Logger::writeToLog ("The glShader of \"" + getName() + "\" does not compile: " + compiled.getErrorMessage());
-            failedShaderText = shaderText;
-            shader.reset();
-        }
+        juce::Logger::writeToLog ("The glShader of \"" + getName() + "\" does not compile: " + compiled.getErrorMessage());
+        failedShaderText = shaderText;
+        shader.reset();
         return false;
     }
 

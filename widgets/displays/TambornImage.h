@@ -59,6 +59,8 @@ private:
     void paintInlineSvg (juce::Graphics& g);
 
     std::unique_ptr<juce::OpenGLGraphicsContextCustomShader> shader;
+    /** The text the shader was made from; the shader's own code carries a prefix. */
+    juce::String shaderSource;
     /** The shader text that last failed to compile, so that it is reported once. */
     juce::String failedShaderText;
     std::unique_ptr<juce::XmlElement> inlineSvgElement;
