@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "MessageLoop.h"
 
 #include <TambornMeter.h>
 #include <Vocabulary.h>
@@ -95,4 +96,32 @@ TEST_F (Meter, WithoutMeterColoursOnlyTheFrameAndTheCoverShow)
     const auto image = snapshot();
     EXPECT_EQ (image.getPixelAt (20, 8), juce::Colour (0, 255, 0));
     EXPECT_EQ (image.getPixelAt (70, 8), juce::Colour (0, 0, 255));
+}
+
+TEST_F (Meter, TheExampleDocumentsMeterFollowsTheOutputLevel)
+{
+    const auto example = juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()
+                             .getChildFile ("examples/Tamborn.csd");
+    loadDocument (example.loadFileAsString());
+    auto& editor = openEditor();
+    auto* meter = dynamic_cast<TambornMeter*> (editor.findComponentByName ("level"));
+    ASSERT_NE (meter, nullptr);
+    EXPECT_EQ (meter->getParentComponent(), editor.findComponentByName ("levelPanel"));
+    const auto silentCover = meter->overlay.getWidth();
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.9f), 0);
+    for (int block = 0; block < 40; ++block)
+    {
+        {
+            const juce::ScopedLock lock (processor->getCallbackLock());
+            processor->processBlock (buffer, midi);
+        }
+        midi.clear();
+        runMessageLoopFor (5);
+    }
+
+    EXPECT_GT (WidgetTree::getNumber (widget ("level"), PropertyIds::value), 0.05f);
+    EXPECT_LT (meter->overlay.getWidth(), silentCover);
 }
