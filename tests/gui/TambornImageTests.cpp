@@ -173,3 +173,13 @@ TEST_F (Image, APopupImageShowsAndHidesItsOwnWindowWithVisible)
     EXPECT_EQ (WidgetTree::getNumber (widget ("pic"), PropertyIds::visible), 0.0f);
     EXPECT_FALSE (window.isVisible());
 }
+
+TEST_F (Image, AShaderTextAttachesOpenGLAndSoftwareDrawingKeepsTheShape)
+{
+    openImage (shapeLine);
+    EXPECT_FALSE (editor().isOpenGLAttached());
+
+    WidgetTree::setString (widget ("pic"), PropertyIds::glShader, "void main() { gl_FragColor = vec4 (1.0, 0.0, 0.0, 1.0); }");
+    EXPECT_TRUE (editor().isOpenGLAttached());
+    EXPECT_EQ (centre(), shapeColour);
+}
