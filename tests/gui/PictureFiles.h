@@ -17,7 +17,9 @@ namespace PictureFiles
 
     inline juce::File writeSolidPng (const juce::File& file, juce::Colour colour)
     {
-        file.replaceWithData (solidPng (colour).getData(), solidPng (colour).getSize());
+        const auto data = solidPng (colour);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (data.getData(), data.getSize());
         return file;
     }
 

@@ -53,6 +53,8 @@ TEST_F (Image, PictureFilesThatCannotBeShownDrawTheShape)
     scratch.write ("blue.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
                                "<rect width=\"10\" height=\"10\" fill=\"#0000ff\"/></svg>");
     scratch.folder.getChildFile ("folder.png").createDirectory();
+    PictureFiles::writeSolidPng (scratch.folder.getChildFile ("pic/blue"), juce::Colour (0, 0, 255));
+    PictureFiles::writeSolidPng (scratch.folder.getChildFile ("pic/bluepng"), juce::Colour (0, 0, 255));
 
     const std::pair<const char*, juce::Colour> cases[] {
         { "red.png", juce::Colour (255, 0, 0) },
@@ -63,6 +65,9 @@ TEST_F (Image, PictureFilesThatCannotBeShownDrawTheShape)
         { "empty.svg", shapeColour },
         { "text.png", shapeColour },
         { "folder.png", shapeColour },
+        // Eight letters and a slash read as Base64 data, which is no picture; nine do not.
+        { "pic/blue", shapeColour },
+        { "pic/bluepng", juce::Colour (0, 0, 255) },
     };
 
     for (const auto& [file, shown] : cases)
