@@ -1,5 +1,12 @@
 #include "TambornPluginEditor.h"
 
+#include <TambornGroupBox.h>
+#include <TambornImage.h>
+#include <TambornLight.h>
+#include <TambornMeter.h>
+#include <TambornPath.h>
+#include <TambornPort.h>
+#include <TambornScrew.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -15,11 +22,11 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
     static std::vector<WidgetRow> rows {
         { { "checkbox" }, {} },
         { { "combobox" }, {} },
-        { { "image" }, {}, 0, true },
-        { { "line" }, {} },
+        { { "image" }, [] (auto node, auto& editor) { return std::make_unique<TambornImage> (node, editor, false); }, 0, true },
+        { { "line" }, [] (auto node, auto& editor) { return std::make_unique<TambornImage> (node, editor, true); } },
         { { "rslider", "vslider", "hslider" }, {} },
         { { "label" }, {} },
-        { { "groupbox" }, {}, 0, true },
+        { { "groupbox" }, [] (auto node, auto& editor) { return std::make_unique<TambornGroupBox> (node, editor); }, 0, true },
         { { "keyboard" }, {}, 1 },
         { { "keyboarddisplay" }, {} },
         { { "csoundoutput" }, {}, 1 },
@@ -37,12 +44,12 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "gentable" }, {} },
         { { "xypad" }, {} },
         { { "listbox" }, {} },
-        { { "screw" }, {} },
-        { { "light" }, {} },
-        { { "cvinput", "cvoutput" }, {} },
+        { { "screw" }, [] (auto node, auto& editor) { return std::make_unique<TambornScrew> (node, editor); } },
+        { { "light" }, [] (auto node, auto& editor) { return std::make_unique<TambornLight> (node, editor); } },
+        { { "cvinput", "cvoutput" }, [] (auto node, auto& editor) { return std::make_unique<TambornPort> (node, editor); } },
         { { "eventsequencer" }, {} },
-        { { "hmeter", "vmeter" }, {} },
-        { { "path" }, {} },
+        { { "hmeter", "vmeter" }, [] (auto node, auto& editor) { return std::make_unique<TambornMeter> (node, editor); } },
+        { { "path" }, [] (auto node, auto& editor) { return std::make_unique<TambornPath> (node, editor); } },
         { { "webview" }, {} },
         { { "hrange", "vrange" }, {} },
     };

@@ -7,6 +7,9 @@ rslider bounds(220, 40, 90, 90), channel("release"), range(0.05, 3, 0.8, 1, 0.01
 rslider bounds(320, 40, 90, 90), channel("gain"), range(0, 1, 0.6, 1, 0.01), text("Gain")
 checkbox bounds(30, 150, 140, 25), channel("detune"), text("Detune"), value(1)
 }
+image bounds(10, 210, 440, 80), channel("levelPanel"), colour(58, 64, 76), corners(5) {
+hmeter bounds(20, 30, 400, 20), channel("level"), presetIgnore(1), meterColour:0(60, 200, 110), meterColour:1(230, 200, 60), meterColour:2(230, 70, 60), overlayColour(30, 33, 40), outlineColour(90, 96, 110)
+}
 </Tamborn>
 <CsoundSynthesizer>
 <CsOptions>
@@ -37,6 +40,14 @@ instr 1
     aout = afiltered * kenv * kgain
     outs aout, aout
 endin
+
+; The level meter: the RMS of the mixed output, sent to the meter twenty times a second.
+instr 99
+    aleft, aright monitor
+    klevel rms (aleft + aright) * 0.5
+    tambornSetValue "level", limit(klevel * 2.5, 0, 1), metro(20)
+endin
+schedule 99, 0, -1
 </CsInstruments>
 <CsScore>
 f0 z

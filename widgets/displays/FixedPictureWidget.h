@@ -1,0 +1,24 @@
+#pragma once
+
+#include <TambornWidgetBase.h>
+
+/** A widget that shows one constant SVG document stretched over its whole area, ignoring
+    the picture's proportions. The port and the screw are made of it. */
+class FixedPictureWidget : public juce::Component,
+                           public juce::ValueTree::Listener,
+                           public TambornWidgetBase
+{
+public:
+    FixedPictureWidget (juce::ValueTree widgetNode, EditorServices& editor, const char* svgText);
+    ~FixedPictureWidget() override;
+
+    /** The picture is parsed at every paint: it is small, and nothing is kept between paints. */
+    void paint (juce::Graphics& g) override;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    juce::ValueTree node;
+    const juce::String pictureText;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixedPictureWidget)
+};
