@@ -1,0 +1,152 @@
+#include "FlatButtonLookAndFeel.h"
+
+#include "ComponentValues.h"
+
+FlatButtonLookAndFeel::FlatButtonLookAndFeel() = default;
+
+FlatButtonLookAndFeel::~FlatButtonLookAndFeel() = default;
+
+juce::Font FlatButtonLookAndFeel::fontOfHeight (float height)
+{
+    if (customFont.getHeight() > 900.0f)
+        return juce::Font (height, juce::Font::plain);
+
+    customFont.setHeight (height);
+    return customFont;
+}
+
+juce::Font FlatButtonLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
+{
+    return fontOfHeight (juce::jmin (0.6f * (float) buttonHeight, 15.0f));
+}
+
+juce::Font FlatButtonLookAndFeel::getComboBoxFont (juce::ComboBox& box)
+{
+    return fontOfHeight (juce::jmin (0.85f * (float) box.getHeight(), 15.0f));
+}
+
+juce::Font FlatButtonLookAndFeel::getLabelFont (juce::Label&)
+{
+    if (customFont.getHeight() > 900.0f)
+        return juce::Font (14.0f);
+
+    return customFont;
+}
+
+juce::Font FlatButtonLookAndFeel::getSliderPopupFont (juce::Slider&)
+{
+    const auto styleFlags = customFont.getStyleFlags() | juce::Font::bold;
+
+    if (customFont.getHeight() > 900.0f)
+        return juce::Font (15.0f, styleFlags);
+
+    customFont.setHeight (15.0f);
+    customFont.setStyleFlags (styleFlags);
+    return customFont;
+}
+
+void FlatButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
+                                                  bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    auto baseColour = button.findColour (button.getToggleState() ? juce::TextButton::buttonOnColourId
+                                                                 : juce::TextButton::buttonColourId);
+
+    if (shouldDrawButtonAsDown)
+        baseColour = baseColour.contrasting (0.2f);
+    else if (shouldDrawButtonAsHighlighted)
+        baseColour = baseColour.contrasting (0.3f);
+
+    const auto corners = ComponentValues::integer (button, "corners", 0);
+    const auto outlineColour = ComponentValues::colour (button, "outlinecolour", juce::Colours::white);
+    const auto thickness = (float) ComponentValues::integer (button, "outlinethickness", 0);
+
+    const auto faceWidth = (float) button.getWidth() - thickness;
+    const auto faceHeight = (float) button.getHeight() - thickness;
+
+    // An outline as thick as the button leaves no face to draw.
+    if (faceWidth <= 0.0f || faceHeight <= 0.0f || thickness < 0.0f)
+        return;
+
+    juce::Path face;
+    face.addRoundedRectangle (thickness / 2.0f, thickness / 2.0f, faceWidth, faceHeight, (float) corners);
+
+    g.setColour (baseColour);
+    g.fillPath (face);
+    g.setColour (outlineColour);
+    g.strokePath (face, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+void FlatButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    // The text is sized for a button 1.6 times as tall as this one.
+    const auto font = getTextButtonFont (button, (int) std::floor (1.6f * (float) button.getHeight()));
+    g.setFont (font);
+    g.setColour (button.findColour (button.getToggleState() ? juce::TextButton::textColourOnId
+                                                            : juce::TextButton::textColourOffId)
+                     .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+
+    const auto yIndent = juce::jmin (4, button.proportionOfHeight (0.3f));
+    const auto cornerSize = juce::jmin (button.getHeight(), button.getWidth()) / 2;
+    const auto fontHeight = juce::roundToInt (font.getHeight() * 0.6f);
+    const auto leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    const auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
+    const auto textWidth = button.getWidth() - leftIndent - rightIndent;
+
+    if (textWidth > 0)
+        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, button.getHeight() - yIndent * 2,
+                          juce::Justification::centred, 2);
+}
+
+void FlatButtonLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
+                                                        int titleSpaceX, int titleSpaceW, const juce::Image* icon,
+                                                        bool drawTitleTextOnLeft)
+{
+    if (w * h == 0)
+        return;
+
+    const auto isActive = window.isActiveWindow();
+    const auto background = window.getBackgroundColour();
+    const auto amount = isActive ? titleBarContrast : juce::jmax (0.0f, titleBarContrast - 0.1f);
+
+    g.setGradientFill (juce::ColourGradient::vertical (background, 0.0f, background.contrasting (amount), (float) h));
+    g.fillAll();
+
+    const juce::Font font ((float) h * 0.65f, juce::Font::bold);
+    g.setFont (font);
+
+    auto textW = (int) std::ceil (font.getStringWidthFloat (window.getName()));
+    auto iconW = 0;
+    auto iconH = 0;
+
+    if (icon != nullptr && icon->getHeight() > 0)
+    {
+        iconH = (int) font.getHeight();
+        iconW = icon->getWidth() * iconH / icon->getHeight() + 4;
+    }
+
+    textW = juce::jmin (titleSpaceW, textW + iconW);
+    auto textX = drawTitleTextOnLeft ? titleSpaceX : juce::jmax (titleSpaceX, (w - textW) / 2);
+
+    if (textX + textW > titleSpaceX + titleSpaceW)
+        textX = titleSpaceX + titleSpaceW - textW;
+
+    if (icon != nullptr && icon->getHeight() > 0)
+    {
+        g.setOpacity (isActive ? 1.0f : 0.6f);
+        g.drawImageWithin (*icon, textX, (h - iconH) / 2, iconW, iconH, juce::RectanglePlacement::centred, false);
+        textX += iconW;
+        textW -= iconW;
+    }
+
+    if (window.isColourSpecified (juce::DocumentWindow::textColourId) || isColourSpecified (juce::DocumentWindow::textColourId))
+    {
+        const auto textColour = window.findColour (juce::DocumentWindow::textColourId);
+        g.setColour (isActive || textColour.isTransparent() ? textColour : textColour.contrasting (0.4f));
+    }
+    else
+    {
+        g.setColour (background.contrasting (isActive ? 0.7f : 0.4f));
+    }
+
+    g.drawText (window.getName(), textX, 0, textW, h, juce::Justification::centredLeft, true);
+}
