@@ -5,6 +5,9 @@
 #include <WidgetLineWriter.h>
 #include <WidgetTree.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
     /** Instance size over the plant's first widget size; 1 for an empty first widget. */
@@ -31,6 +34,106 @@ namespace
         for (const auto& channel : *channels.getArray())
             prefixed.add (prefix + channel.toString());
         return prefixed;
+    }
+
+    juce::String quoted (const juce::String& text)
+    {
+        return "\"" + text + "\"";
+    }
+
+    /** An identifier group that the expansion writes into a plant widget line: text takes the
+        place of every group named by one of names, or is added when the line has none. */
+    struct GroupEdit
+    {
+        juce::StringArray names;
+        juce::String text;
+    };
+
+    /** The groups that placing and renaming a plant widget changes. */
+    std::vector<GroupEdit> expansionEdits (const juce::ValueTree& widget)
+    {
+        // pos and size also move the widget; left in place they would undo the scaled bounds.
+        std::vector<GroupEdit> edits { { { "bounds", "pos", "size" }, WidgetTree::writeBoundsText (WidgetTree::getBounds (widget)) },
+                                       { { "surrogatelinenumber" },
+                                         "surrogatelinenumber(" + juce::String (juce::roundToInt (WidgetTree::getNumber (widget, PropertyIds::surrogatelinenumber))) + ")" } };
+
+        if (auto* channels = WidgetTree::getProperty (widget, PropertyIds::channel).getArray())
+        {
+            juce::StringArray names;
+            for (const auto& channel : *channels)
+                names.add (quoted (channel.toString()));
+
+            edits.push_back ({ { "channel", "channels", "channelArray" }, "channel(" + names.joinIntoString (", ") + ")" });
+        }
+
+        const auto identChannel = WidgetTree::getString (widget, PropertyIds::identChannel);
+        if (identChannel.isNotEmpty())
+            edits.push_back ({ { "identChannel" }, "identChannel(" + quoted (identChannel) + ")" });
+
+        return edits;
+    }
+
+    /** The plant line with only the edited groups rewritten: every other group, the author's
+        separators, a trailing brace and a comment stay as they stand, so that the line parses
+        to the node the plant's author wrote. */
+    juce::String editedPlantLine (const juce::String& plantLine, const std::vector<GroupEdit>& edits)
+    {
+        auto code = plantLine.trimStart();
+        juce::String comment;
+
+        // The GUI-section parse cuts a line at its first ";" by this rule; groups added after
+        // it would be lost.
+        if (code.containsChar (';') && ! code.contains ("svgElement") && ! code.contains ("populate"))
+        {
+            comment = code.fromFirstOccurrenceOf (";", true, false);
+            code = code.upToFirstOccurrenceOf (";", false, false);
+        }
+
+        juce::String edited;
+        int endOfLastGroup = -1;
+        int offset = 0;
+        std::vector<bool> written (edits.size(), false);
+        const auto groups = WidgetTree::splitIdentifierGroups (code);
+
+        for (int i = 0; i < groups.size(); ++i)
+        {
+            auto group = groups[i];
+            offset += group.length() + 1;
+            const auto closed = offset <= code.length();
+
+            // The first group starts with the type word.
+            if (i == 0 && group.containsChar (' '))
+            {
+                edited << group.upToFirstOccurrenceOf (" ", true, false);
+                group = group.fromFirstOccurrenceOf (" ", false, false);
+            }
+
+            const auto body = group.trimCharactersAtStart (", ");
+            const auto name = body.upToFirstOccurrenceOf ("(", false, false).trim();
+            const auto edit = std::find_if (edits.begin(), edits.end(), [&] (const GroupEdit& candidate) { return candidate.names.contains (name); });
+
+            if (closed && body.containsChar ('(') && edit != edits.end())
+            {
+                edited << group.substring (0, group.length() - body.length()) << edit->text;
+                written[static_cast<size_t> (std::distance (edits.begin(), edit))] = true;
+            }
+            else
+            {
+                edited << group << (closed ? ")" : "");
+            }
+
+            if (closed)
+                endOfLastGroup = edited.length();
+        }
+
+        auto head = endOfLastGroup < 0 ? edited.trimEnd() : edited.substring (0, endOfLastGroup);
+        const auto tail = endOfLastGroup < 0 ? edited.substring (head.length()) : edited.substring (endOfLastGroup);
+
+        for (size_t k = 0; k < edits.size(); ++k)
+            if (! written[k])
+                head << " " << edits[k].text;
+
+        return head + tail + comment;
     }
 }
 
@@ -132,7 +235,6 @@ void TambornPluginProcessor::expandPlants (juce::StringArray& lines)
 
                 juce::ValueTree widget ("temp1");
                 WidgetTree::fillFromLine (widget, expanded.trim(), -99);
-                WidgetTree::setNumber (widget, PropertyIds::plant, static_cast<float> (plant.guiCode.size() + 2));
                 WidgetTree::setNumber (widget, PropertyIds::surrogatelinenumber, static_cast<float> (surrogateLine));
 
                 if (firstWidget)
@@ -160,10 +262,7 @@ void TambornPluginProcessor::expandPlants (juce::StringArray& lines)
                 if (identChannel.isNotEmpty())
                     WidgetTree::setString (widget, PropertyIds::identChannel, prefix + identChannel);
 
-                WidgetTree::setProperty (widget, PropertyIds::macronames, macroNames);
-                WidgetTree::setProperty (widget, PropertyIds::macrostrings, macroStrings);
-
-                newLines.add (WidgetTree::updateLineText (widget, expanded) + (plantLine.contains ("{") ? "{" : ""));
+                newLines.add (editedPlantLine (expanded, expansionEdits (widget)));
                 firstWidget = false;
             }
 

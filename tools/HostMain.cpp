@@ -76,8 +76,47 @@ namespace
     void setParameters (PluginSession& session, const juce::StringPairArray& values)
     {
         for (const auto& name : values.getAllKeys())
-            if (! session.setParameter (name, values[name].getFloatValue()))
-                std::cerr << "warning: no parameter " << name << std::endl;
+            session.setParameter (name, values[name].getFloatValue());
+    }
+
+    juce::String quotedList (const juce::StringArray& names)
+    {
+        return names.isEmpty() ? juce::String ("none") : "\"" + names.joinIntoString ("\", \"") + "\"";
+    }
+
+    /** A misspelt name would otherwise leave its parameter at the document's value and the
+        run would pass as if it had been set. */
+    bool namesKnownParameters (const PluginSession& session, const HostOptions& options)
+    {
+        const auto known = session.getParameterNames();
+        juce::StringArray unknown;
+
+        for (const auto* values : { &options.parameterValues, &options.parameterValuesAfter })
+            for (const auto& name : values->getAllKeys())
+                if (! known.contains (name))
+                    unknown.addIfNotAlreadyThere (name);
+
+        if (unknown.isEmpty())
+            return true;
+
+        // The wrapper adds a parameter for each controller of each MIDI channel; named one by
+        // one they would bury the plug-in's own.
+        juce::StringArray listed;
+        int controllers = 0;
+        for (const auto& name : known)
+        {
+            if (name.startsWith ("MIDI CC ") && name.fromFirstOccurrenceOf ("MIDI CC ", false, false).containsOnly ("0123456789|"))
+                ++controllers;
+            else
+                listed.add (name);
+        }
+
+        std::cerr << "error: no parameter " << quotedList (unknown) << " in " << session.getBundlePath()
+                  << "; its parameters are: " << quotedList (listed);
+        if (controllers > 0)
+            std::cerr << " and " << controllers << " named \"MIDI CC channel|controller\"";
+        std::cerr << std::endl;
+        return false;
     }
 
     void hammerAndReport (PluginSession& session, int index, const HostOptions& options)
@@ -145,6 +184,10 @@ namespace
             std::cout << description.toString() << std::flush;
             return 0;
         }
+
+        for (auto* session : sessions)
+            if (! namesKnownParameters (*session, options))
+                return 2;
 
         for (auto* session : sessions)
         {

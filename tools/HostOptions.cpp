@@ -126,5 +126,13 @@ juce::String HostOptions::usage()
            "             for two thirds of the time\n"
            "  --check-state  state restored into a fresh instance must save the same bytes\n"
            "  --hammer   two threads set the --set-param-after parameters while a third renders\n"
-           "  --cycles   release, prepare at each rate and render again, in one instance\n";
+           "  --cycles   release, prepare at each rate and render again, in one instance\n"
+           "  --set-param  sets a parameter, found by the name --list shows, to a normalised value\n"
+           "             before the first render (--set-param-after: between the two renders); an\n"
+           "             unknown name stops the run and lists the plug-in's parameters\n"
+           "  --copy-after  tries live reload: after the first render, copies source over target\n"
+           "             (the plug-in's document) with a time stamp 2 s ahead, as an edit would\n"
+           "  --wait     after the first render (and the copy), runs the message loop this long so\n"
+           "             that the plug-in's timers run (live reload looks about every 10 s)\n"
+           "  With --copy-after, --wait, --set-param-after or --hammer, a second pass \"after\" is rendered.\n";
 }

@@ -100,6 +100,14 @@ juce::AudioProcessorParameter* PluginSession::findParameter (const juce::String&
     return nullptr;
 }
 
+juce::StringArray PluginSession::getParameterNames() const
+{
+    juce::StringArray names;
+    for (auto* parameter : instance->getParameters())
+        names.add (parameter->getName (128));
+    return names;
+}
+
 bool PluginSession::setParameter (const juce::String& name, float normalisedValue)
 {
     auto* parameter = findParameter (name);

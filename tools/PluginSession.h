@@ -55,6 +55,8 @@ public:
     /** Sets a parameter, found by name, to a normalised value; false when there is none. */
     bool setParameter (const juce::String& name, float normalisedValue);
     juce::AudioProcessorParameter* findParameter (const juce::String& name) const;
+    /** The names that setParameter and findParameter know, in the plug-in's order. */
+    juce::StringArray getParameterNames() const;
 
     void prepare();
     /** Prepares again at another rate, with the block size of the session. */

@@ -113,3 +113,27 @@ TEST_F (ParameterBundle, AutomatingAParameterChangesTheRenderedLevel)
         EXPECT_NEAR (after["frequency"].getDoubleValue(), c.frequency, c.frequency * 0.01);
     }
 }
+
+TEST_F (ParameterBundle, AnUnknownParameterNameStopsTheRunAndListsTheKnownOnes)
+{
+    writeDocument ("rslider bounds(10, 10, 60, 60), channel(\"amp\"), range(0, 1, 0.5)\n"
+                   "rslider bounds(80, 10, 60, 60), channel(\"pitch\"), range(200, 1000, 440)",
+                   "kamp chnget \"amp\"\nkcps chnget \"pitch\"\na1 oscili kamp, kcps\nouts a1, a1");
+
+    // Names match exactly: a change of letter case is a misspelling too.
+    for (const auto* option : { "--set-param", "--set-param-after" })
+    {
+        for (const auto* misspelt : { "ampp", "Pitch" })
+        {
+            SCOPED_TRACE (juce::String (option) + " " + misspelt);
+            const auto run = E2e::runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.1",
+                                             "--set-param", "amp=0.2", option, juce::String (misspelt) + "=0.5" });
+
+            EXPECT_EQ (run.exitCode, 2) << run.output;
+            EXPECT_TRUE (run.output.contains ("error: no parameter \"" + juce::String (misspelt) + "\"")) << run.output;
+            EXPECT_TRUE (run.output.contains ("its parameters are: \"amp\", \"pitch\"")) << run.output;
+            EXPECT_FALSE (run.output.contains ("\"MIDI CC 0|0\"")) << "the controllers are counted, not listed";
+            EXPECT_FALSE (run.output.contains ("level instance=")) << "nothing is rendered:\n" << run.output;
+        }
+    }
+}

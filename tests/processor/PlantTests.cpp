@@ -1,4 +1,5 @@
 #include "PreprocessFixtures.h"
+#include "../model/NodeDump.h"
 
 #include <WidgetTree.h>
 
@@ -229,4 +230,137 @@ TEST (Plants, ThePlantsOrchestraCodeMakesTheSound)
         peak = juce::jmax (peak, buffer.getMagnitude (0, 0, 512), buffer.getMagnitude (1, 0, 512));
     }
     EXPECT_NEAR (peak, 0.4f, 0.01f);
+}
+
+namespace
+{
+    /** A plant widget line and what its expansion may change: the instance doubles the size
+        and prefixes the channels with p1_. */
+    struct PlantLineCase
+    {
+        const char* line;
+        const char* expansion;
+    };
+
+    const PlantLineCase plantLineCases[] {
+        { R"(rslider bounds(5, 6, 30, 40), channel("gain"), range(0, 10, 2.5, 0.5, 0.01), text("Gain"), caption("Drive"), fontColour:1(10, 20, 30, 255), fontColour(40, 50, 60, 255), textColour(70, 80, 90, 255), trackerColour(1, 2, 3, 255), valueTextBox(1), popupText("turn"), identChannel("gainId"), guiMode("queue"), fontStyle("bold"))",
+          R"(bounds(10, 12, 60, 80) channel("p1_gain") identChannel("p1_gainId"))" },
+        { R"(hslider bounds(5, 6, 30, 40) channel("pan") range(-1, 1, 0, 1, 0.001) valuePrefix("L") valuePostfix("R") filmstrip("strip.png", 64, 1, 2) sliderBounds(0, 0, 20, 40) markerThickness(0.3) imgFile("Slider", "knob.png"))",
+          R"(bounds(10, 12, 60, 80) channel("p1_pan"))" },
+        { R"(vslider3 bounds(5, 6, 30, 40) channel("v") trackerThickness(0.5) textBox(1) alpha(0.5) rotate(0.5, 10, 10) readOnly(1))",
+          R"(bounds(10, 12, 60, 80) channel("p1_v"))" },
+        { R"(nslider bounds(5, 6, 30, 40) channel("n") range(0, 100, 50, 1, 1) fontSize(14) colour(10, 10, 10, 255) fontColour(1, 2, 3, 4))",
+          R"(bounds(10, 12, 60, 80) channel("p1_n"))" },
+        { R"(encoder bounds(5, 6, 30, 40) channel("e") increment(0.5) value(3) min(0) max(10) caption("Enc") textBox(1) fontColour:1(9, 9, 9, 255))",
+          R"(bounds(10, 12, 60, 80) channel("p1_e"))" },
+        { R"(hrange bounds(5, 6, 30, 40) channel("lo", "hi") range(0, 100, 20:80, 1, 1) trackerColour(0, 0, 255, 255) caption("Band"))",
+          R"(bounds(10, 12, 60, 80) channel("p1_lo", "p1_hi"))" },
+        { R"(vrange bounds(5, 6, 30, 40) channel("bottom", "top") range(0, 1, 0.25:0.75, 1, 0.01) textColour(1, 1, 1, 255))",
+          R"(bounds(10, 12, 60, 80) channel("p1_bottom", "p1_top"))" },
+        { R"(xypad bounds(5, 6, 30, 40) channel("x", "y") rangeX(0, 10, 5) rangeY(0, 20, 4) ballColour(255, 0, 0, 255) text("X", "Y") fontColour:1(1, 2, 3, 255))",
+          R"(bounds(10, 12, 60, 80) channel("p1_x", "p1_y"))" },
+        { R"(button bounds(5, 6, 30, 40) channel("go") text("Off", "On") textColour(200, 0, 0, 255) colour:0(1, 2, 3, 255) colour:1(4, 5, 6, 255) fontColour:0(7, 8, 9, 255) fontColour:1(10, 11, 12, 255) latched(0) radioGroup(2) corners(4) imgFile("On", "on.png") imgFile("Off", "off.png"))",
+          R"(bounds(10, 12, 60, 80) channel("p1_go"))" },
+        { R"(checkbox bounds(5, 6, 30, 40) channel("on") text("Enable") shape("circle") colour:1(0, 255, 0, 255) value(1) fontColour:1(1, 2, 3, 255))",
+          R"(bounds(10, 12, 60, 80) channel("p1_on"))" },
+        { R"(optionbutton bounds(5, 6, 30, 40) channel("opt") items("a", "b", "c") value(1) fontColour:0(20, 30, 40, 255))",
+          R"(bounds(10, 12, 60, 80) channel("p1_opt"))" },
+        { R"(filebutton bounds(5, 6, 30, 40) channel("file") populate("*.wav", "samples") mode("directory") text("Open"))",
+          R"(bounds(10, 12, 60, 80) channel("p1_file"))" },
+        { R"(infobutton bounds(5, 6, 30, 40) file("help.html") text("Help"))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(presetbutton bounds(5, 6, 30, 40) channel("pre") text("Presets") userFolder("u", "*.snaps"))",
+          R"(bounds(10, 12, 60, 80) channel("p1_pre"))" },
+        { R"(combobox bounds(5, 6, 30, 40) channel("wave") text("Sine", "Saw", "Square") value(2) colour(5, 5, 5, 255) fontColour(250, 250, 0, 255))",
+          R"(bounds(10, 12, 60, 80) channel("p1_wave"))" },
+        { R"(combobox bounds(5, 6, 30, 40) channel("snd") channelType("string") populate("*.wav", "samples") value("kick.wav"))",
+          R"(bounds(10, 12, 60, 80) channel("p1_snd"))" },
+        { R"(listbox bounds(5, 6, 30, 40) channel("list") items("one", "two") highlightColour(0, 255, 255, 255) align("centre"))",
+          R"(bounds(10, 12, 60, 80) channel("p1_list"))" },
+        { R"(texteditor bounds(5, 6, 30, 40) channel("words") text("Hello, world") readOnly(1) caretColour(255, 0, 0, 255) doubleClickTogglesEdit(1))",
+          R"(bounds(10, 12, 60, 80) channel("p1_words"))" },
+        { R"(label bounds(5, 6, 30, 40) text("Title") fontStyle("bold italic") align("left") fontColour(255, 255, 0, 255) fontColour:1(1, 2, 3, 255))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(label bounds(5, 6, 30, 40) channel("caption") text("Named"))",
+          R"(bounds(10, 12, 60, 80) channel("p1_caption"))" },
+        { R"(textbox bounds(5, 6, 30, 40) file("notes.txt") wrap(1) fontColour(1, 2, 3, 255))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(groupbox bounds(5, 6, 30, 40) text("Group") caption("Cap") lineThickness(2) outlineThickness(1) popup(1) imgFile("panel.png"))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(image bounds(5, 6, 30, 40) channel("pic") file("pic.png") shape("rounded") outlineThickness(2) crop(1, 2, 3, 4))",
+          R"(bounds(10, 12, 60, 80) channel("p1_pic"))" },
+        { R"(gentable bounds(5, 6, 30, 40) channel("t") identChannel("tab") tableNumber(1, 2) ampRange(-1, 1, 1, 0.01) tableColour:0(255, 0, 0, 255) tableColour:1(0, 255, 0, 255) sampleRange(0, 100) scrubberPosition(10, 1) zoom(2) fill(0) tableGridColour(9, 9, 9, 255))",
+          R"(bounds(10, 12, 60, 80) channel("p1_t") identChannel("p1_tab"))" },
+        { R"(soundfiler bounds(5, 6, 30, 40) channel("sf") file("loop.wav") tableNumber(3) zoom(1) scrubberPosition(100, 3))",
+          R"(bounds(10, 12, 60, 80) channel("p1_sf"))" },
+        { R"(signaldisplay bounds(5, 6, 30, 40) signalVariable("aL", "aR") displayType("spectrogram") updateRate(50) zoom(2) backgroundColour(1, 2, 3, 255) fontColour(4, 5, 6, 255))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(fftdisplay bounds(5, 6, 30, 40) tableNumber(5) colour(1, 2, 3, 255))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(keyboard bounds(5, 6, 30, 40) middleC(5) keyWidth(20) keypressBaseOctave(4) blackNoteColour(1, 1, 1, 255) whiteNoteColour(2, 2, 2, 255) keyPressed(60, 64))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(keyboarddisplay bounds(5, 6, 30, 40) keyPressed(60, 64, 67) keyDownColour(3, 3, 3, 255))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(eventsequencer bounds(5, 6, 30, 40) channel("seq") numberOfSteps(8) bpm(120) matrixSize(4, 8) cellData(1, 2, "C4") colPrefix(0:1, "beat") rowPrefix(2, "row") activeCellColour(0, 200, 0, 255) showStepNumbers(1))",
+          R"(bounds(10, 12, 60, 80) channel("p1_seq"))" },
+        { R"(csoundoutput bounds(5, 6, 30, 40) fontColour:1(1, 2, 3, 255) wrap(1) scrollbars(1) text("console"))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(hmeter bounds(5, 6, 30, 40) channel("lvl") meterColour:0(255, 0, 0, 255) meterColour:1(0, 0, 255, 255) overlayColour(1, 2, 3, 255) outlineColour(4, 5, 6, 255))",
+          R"(bounds(10, 12, 60, 80) channel("p1_lvl"))" },
+        { R"(vmeter bounds(5, 6, 30, 40) channel("vu") meterColour:0(0, 255, 0, 255) outlineThickness(2))",
+          R"(bounds(10, 12, 60, 80) channel("p1_vu"))" },
+        { R"(path bounds(5, 6, 30, 40) svgElement("background", "<rect width='10'/>"))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(line bounds(5, 6, 30, 40) colour(1, 2, 3, 255) lineThickness(3))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(screw bounds(5, 6, 30, 40) colour(1, 2, 3, 255))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(light bounds(5, 6, 30, 40) channel("led") colour:1(255, 0, 0, 255))",
+          R"(bounds(10, 12, 60, 80) channel("p1_led"))" },
+        { R"(cvoutput bounds(5, 6, 30, 40) channel("cv") colour(1, 2, 3, 255))",
+          R"(bounds(10, 12, 60, 80) channel("p1_cv"))" },
+        { R"(webview bounds(5, 6, 30, 40) file("index.html") mountPoint("/ui"))",
+          R"(bounds(10, 12, 60, 80))" },
+        { R"(loadbutton bounds(5, 6, 30, 40) channel("load") file("preset.csd") text("Load"))",
+          R"(bounds(10, 12, 60, 80) channel("p1_load"))" },
+        { R"(sourcebutton bounds(5, 6, 30, 40) channel("src") text("Source"))",
+          R"(bounds(10, 12, 60, 80) channel("p1_src"))" },
+        // Placed by pos and size instead of bounds, the widget still takes the scaled place.
+        { R"(rslider pos(5, 6), size(30, 40), channel("k"))",
+          R"(bounds(10, 12, 60, 80) channel("p1_k"))" },
+        // Groups the line lacks are added before a comment, which would swallow them.
+        { R"(rslider range(0, 1, 0.5, 1, 0.01) ; a knob (unnamed))",
+          R"(bounds(20, 20, 120, 120) channel("p1_rslider-99"))" },
+    };
+}
+
+TEST (Plants, WidgetLinesKeepEveryPropertyButPlaceAndChannels)
+{
+    ScratchFolder scratch;
+    auto processor = loadDocument (scratch.write ("Synth.csd", makeDocument ("form caption(\"x\")")));
+    const juce::String instance = "strip bounds(10, 20, 200, 100), channel(\"p1_\"), namespace(\"tb\")";
+
+    for (const auto& testCase : plantLineCases)
+    {
+        SCOPED_TRACE (testCase.line);
+        processor->plants.clearQuick();
+        processor->plants.add ({ "tb", "strip", {}, textLines ({ "image bounds(0, 0, 100, 50)", testCase.line }) });
+
+        auto lines = textLines ({ "<Tamborn>", instance, "</Tamborn>" });
+        processor->expandPlants (lines);
+        ASSERT_EQ (lines.size(), 6);
+        ASSERT_EQ (lines[4], instance);
+
+        // Both lines are parsed at the generated line's place, so default names agree.
+        const auto lineNumber = 3;
+        juce::ValueTree expanded ("widget");
+        WidgetTree::fillFromLine (expanded, lines[lineNumber], lineNumber);
+
+        juce::ValueTree direct ("widget");
+        WidgetTree::fillFromLine (direct, testCase.line, lineNumber);
+        WidgetTree::parseIdentifiers (direct, juce::String (testCase.expansion) + " surrogatelinenumber(1)");
+
+        EXPECT_EQ (NodeDump::dump (expanded), NodeDump::dump (direct))
+            << lines[lineNumber] << "\nchanged: " << NodeDump::dumpChanges (direct, expanded);
+    }
 }
