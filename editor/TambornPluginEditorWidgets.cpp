@@ -1,5 +1,7 @@
 #include "TambornPluginEditor.h"
 
+#include <TambornButton.h>
+#include <TambornOptionButton.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -21,11 +23,11 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "texteditor" }, {} },
         { { "encoder" }, {} },
         { { "soundfiler" }, {} },
-        { { "button" }, {} },
+        { { "button" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornButton> (node, editor); button->addListener (&editor); return button; } },
         { { "filebutton" }, {} },
         { { "presetbutton" }, {} },
         { { "infobutton" }, {} },
-        { { "optionbutton" }, {} },
+        { { "optionbutton" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornOptionButton> (node, editor); button->addListener (&editor); return button; } },
         { { "signaldisplay" }, {} },
         { { "gentable" }, {} },
         { { "xypad" }, {} },
