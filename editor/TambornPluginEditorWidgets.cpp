@@ -1,6 +1,7 @@
 #include "TambornPluginEditor.h"
 
 #include <TambornButton.h>
+#include <TambornComboBox.h>
 #include <TambornOptionButton.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -9,7 +10,12 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
 {
     static std::vector<WidgetRow> rows {
         { { "checkbox" }, {} },
-        { { "combobox" }, {} },
+        { { "combobox" }, [] (auto node, auto& editor)
+            {
+                auto box = std::make_unique<TambornComboBox> (node, editor);
+                box->addListener (TambornComboBox::listensToItself (node) ? static_cast<juce::ComboBox::Listener*> (box.get()) : &editor);
+                return box;
+            } },
         { { "image" }, {}, 0, true },
         { { "line" }, {} },
         { { "rslider", "vslider", "hslider" }, {} },
