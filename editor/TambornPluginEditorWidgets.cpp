@@ -2,7 +2,9 @@
 
 #include <TambornButton.h>
 #include <TambornComboBox.h>
+#include <TambornLabel.h>
 #include <TambornOptionButton.h>
+#include <TambornTextEditor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -19,14 +21,14 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "image" }, {}, 0, true },
         { { "line" }, {} },
         { { "rslider", "vslider", "hslider" }, {} },
-        { { "label" }, {} },
+        { { "label" }, [] (auto node, auto& editor) { return std::make_unique<TambornLabel> (node, editor); } },
         { { "groupbox" }, {}, 0, true },
         { { "keyboard" }, {}, 1 },
         { { "keyboarddisplay" }, {} },
         { { "csoundoutput" }, {}, 1 },
         { { "nslider" }, {} },
         { { "textbox" }, {} },
-        { { "texteditor" }, {} },
+        { { "texteditor" }, [] (auto node, auto& editor) { return std::make_unique<TambornTextEditor> (node, editor); } },
         { { "encoder" }, {} },
         { { "soundfiler" }, {} },
         { { "button" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornButton> (node, editor); button->addListener (&editor); return button; } },

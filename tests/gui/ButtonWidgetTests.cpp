@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "WidgetTestHelpers.h"
 
 #include <FlatButtonLookAndFeel.h>
 #include <TambornButton.h>
@@ -8,13 +9,7 @@
 
 namespace
 {
-    juce::MouseEvent mouseAt (juce::Component& component)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        const juce::Point<float> centre (5.0f, 5.0f);
-        return { juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys::leftButtonModifier,
-                 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, centre, now, 1, false };
-    }
+    juce::MouseEvent mouseAt (juce::Component& component) { return mouseEventAt (component, { 5.0f, 5.0f }); }
 
     /** A press and release with the pointer on the button, as the framework handles them. */
     void press (juce::Component& button)   { button.mouseDown (mouseAt (button)); }
@@ -31,12 +26,7 @@ class ButtonWidgets : public EditorFixture
 {
 protected:
     template <typename Widget>
-    Widget& find (const juce::String& name)
-    {
-        auto* widget = dynamic_cast<Widget*> (editor().findComponentByName (name));
-        EXPECT_NE (widget, nullptr) << name;
-        return *widget;
-    }
+    Widget& find (const juce::String& name) { return findWidget<Widget> (editor(), name); }
 };
 
 TEST_F (ButtonWidgets, AClickOnALatchedButtonSetsItsParameterAndShowsItemOne)

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "WidgetTestHelpers.h"
 
 #include <TambornComboBox.h>
 #include <TambornPluginParameter.h>
@@ -31,12 +32,7 @@ namespace
 class ComboBoxWidgets : public EditorFixture
 {
 protected:
-    TambornComboBox& box (const juce::String& name)
-    {
-        auto* widget = dynamic_cast<TambornComboBox*> (editor().findComponentByName (name));
-        EXPECT_NE (widget, nullptr) << name;
-        return *widget;
-    }
+    TambornComboBox& box (const juce::String& name) { return findWidget<TambornComboBox> (editor(), name); }
 
     /** A user's choice: the framework delivers it asynchronously. */
     void choose (TambornComboBox& comboBox, int index)
