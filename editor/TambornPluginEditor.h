@@ -112,6 +112,7 @@ public:
     void setSequencerGridCell (int column, int row, const juce::String& channel, const juce::String& text) override;
     TambornPluginParameter* findHostParameterForComponent (const juce::String& name) override;
     void pushButtonValueToParameter (juce::Button& button, int state) override;
+    void setRangeDragGesture (juce::Slider& slider, bool starting) override;
     juce::Component* findComponentByName (const juce::String& name) override;
     juce::ValueTree findWidgetNodeForComponent (const juce::String& name) override;
     void setLastOpenedFolder (const juce::String& path) override;

@@ -4,6 +4,7 @@
 #include <TambornComboBox.h>
 #include <TambornLabel.h>
 #include <TambornOptionButton.h>
+#include <TambornRangeSlider.h>
 #include <TambornTextEditor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -47,7 +48,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "hmeter", "vmeter" }, {} },
         { { "path" }, {} },
         { { "webview" }, {} },
-        { { "hrange", "vrange" }, {} },
+        { { "hrange", "vrange" }, [] (auto node, auto& editor) { auto range = std::make_unique<TambornRangeSlider> (node, editor); range->slider.addListener (&editor); return range; } },
     };
     return rows;
 }
