@@ -3,6 +3,7 @@
 #include <TambornButton.h>
 #include <TambornComboBox.h>
 #include <TambornLabel.h>
+#include <TambornNumberSlider.h>
 #include <TambornOptionButton.h>
 #include <TambornRangeSlider.h>
 #include <TambornTextEditor.h>
@@ -27,7 +28,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "keyboard" }, {}, 1 },
         { { "keyboarddisplay" }, {} },
         { { "csoundoutput" }, {}, 1 },
-        { { "nslider" }, {} },
+        { { "nslider" }, [] (auto node, auto& editor) { auto number = std::make_unique<TambornNumberSlider> (node, editor); number->slider.addListener (&editor); return number; } },
         { { "textbox" }, {} },
         { { "texteditor" }, [] (auto node, auto& editor) { return std::make_unique<TambornTextEditor> (node, editor); } },
         { { "encoder" }, {} },
