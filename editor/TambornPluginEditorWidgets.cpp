@@ -3,6 +3,7 @@
 #include <TambornButton.h>
 #include <TambornComboBox.h>
 #include <TambornLabel.h>
+#include <TambornListBox.h>
 #include <TambornNumberSlider.h>
 #include <TambornOptionButton.h>
 #include <TambornRangeSlider.h>
@@ -41,7 +42,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "signaldisplay" }, {} },
         { { "gentable" }, {} },
         { { "xypad" }, {} },
-        { { "listbox" }, {} },
+        { { "listbox" }, [] (auto node, auto& editor) { return std::make_unique<TambornListBox> (node, editor); } },
         { { "screw" }, {} },
         { { "light" }, {} },
         { { "cvinput", "cvoutput" }, {} },
