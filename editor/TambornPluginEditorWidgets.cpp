@@ -1,5 +1,7 @@
 #include "TambornPluginEditor.h"
 
+#include <TambornSlider.h>
+
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -10,7 +12,12 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "combobox" }, {} },
         { { "image" }, {}, 0, true },
         { { "line" }, {} },
-        { { "rslider", "vslider", "hslider" }, {} },
+        { { "rslider", "vslider", "hslider" }, [] (auto node, auto& editor)
+            {
+                auto slider = std::make_unique<TambornSlider> (node, editor);
+                slider->slider.addListener (&editor);
+                return slider;
+            } },
         { { "label" }, {} },
         { { "groupbox" }, {}, 0, true },
         { { "keyboard" }, {}, 1 },
