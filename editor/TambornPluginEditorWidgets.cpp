@@ -1,5 +1,6 @@
 #include "TambornPluginEditor.h"
 
+#include <TambornCheckbox.h>
 #include <TambornSlider.h>
 
 #include <Vocabulary.h>
@@ -8,7 +9,12 @@
 std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
 {
     static std::vector<WidgetRow> rows {
-        { { "checkbox" }, {} },
+        { { "checkbox" }, [] (auto node, auto& editor)
+            {
+                auto checkbox = std::make_unique<TambornCheckbox> (node, editor);
+                checkbox->addListener (&editor);
+                return checkbox;
+            } },
         { { "combobox" }, {} },
         { { "image" }, {}, 0, true },
         { { "line" }, {} },
