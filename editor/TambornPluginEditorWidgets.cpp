@@ -1,6 +1,7 @@
 #include "TambornPluginEditor.h"
 
 #include <TambornCheckbox.h>
+#include <TambornEncoder.h>
 #include <TambornSlider.h>
 
 #include <Vocabulary.h>
@@ -32,7 +33,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "nslider" }, {} },
         { { "textbox" }, {} },
         { { "texteditor" }, {} },
-        { { "encoder" }, {} },
+        { { "encoder" }, [] (auto node, auto& editor) { return std::make_unique<TambornEncoder> (node, editor); } },
         { { "soundfiler" }, {} },
         { { "button" }, {} },
         { { "filebutton" }, {} },

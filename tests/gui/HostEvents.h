@@ -21,3 +21,19 @@ inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<floa
     return { juce::Desktop::getInstance().getMainMouseSource(), position, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
              &component, &component, now, position, now, 1, false };
 }
+
+/** A drag event: the press was at start, the mouse is now at position. */
+inline juce::MouseEvent dragEvent (juce::Component& component, juce::Point<float> start, juce::Point<float> position,
+                                   juce::ModifierKeys mods = {})
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, now, start, now, 1, false };
+}
+
+inline juce::MouseEvent doubleClickEvent (juce::Component& component, juce::Point<float> position)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, now, position, now, 2, false };
+}
