@@ -3,6 +3,7 @@
 #include <TambornCheckbox.h>
 #include <TambornEncoder.h>
 #include <TambornSlider.h>
+#include <TambornXYPad.h>
 
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -42,7 +43,14 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "optionbutton" }, {} },
         { { "signaldisplay" }, {} },
         { { "gentable" }, {} },
-        { { "xypad" }, {} },
+        { { "xypad" }, [] (auto node, auto& editor)
+            {
+                auto pad = std::make_unique<TambornXYPad> (node, editor);
+                pad->xSlider.addListener (&editor);
+                pad->ySlider.addListener (&editor);
+                editor.getProcessor().registerXYPadAutomator (*pad, node);
+                return pad;
+            } },
         { { "listbox" }, {} },
         { { "screw" }, {} },
         { { "light" }, {} },

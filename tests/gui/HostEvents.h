@@ -28,7 +28,7 @@ inline juce::MouseEvent dragEvent (juce::Component& component, juce::Point<float
 {
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(), position, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, start, now, 1, false };
+             &component, &component, now, start, now, 1, true };
 }
 
 inline juce::MouseEvent doubleClickEvent (juce::Component& component, juce::Point<float> position)
