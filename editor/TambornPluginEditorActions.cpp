@@ -52,14 +52,6 @@ TambornPluginParameter* TambornPluginEditor::findHostParameterForComponent (cons
     return processor.findHostParameter (name);
 }
 
-void TambornPluginEditor::setRangeDragGesture (juce::Slider& slider, bool starting)
-{
-    if (starting)
-        sliderDragStarted (&slider);
-    else
-        sliderDragEnded (&slider);
-}
-
 void TambornPluginEditor::pushButtonValueToParameter (juce::Button& button, int state)
 {
     if (auto* record = findHostParameterForComponent (button.getName()))

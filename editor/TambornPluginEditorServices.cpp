@@ -212,3 +212,6 @@ int TambornPluginEditor::radioGroupIdFor (const juce::String& groupName)
 
 juce::Component& TambornPluginEditor::formComponent() { return form; }
 juce::Component& TambornPluginEditor::valueBubbleHost() { return *this; }
+
+void TambornPluginEditor::beginSliderGesture (juce::Slider& slider) { sliderDragStarted (&slider); }
+void TambornPluginEditor::endSliderGesture (juce::Slider& slider) { sliderDragEnded (&slider); }

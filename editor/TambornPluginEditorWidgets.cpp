@@ -1,20 +1,30 @@
 #include "TambornPluginEditor.h"
 
 #include <TambornButton.h>
+#include <TambornCheckbox.h>
 #include <TambornComboBox.h>
+#include <TambornEncoder.h>
 #include <TambornLabel.h>
 #include <TambornListBox.h>
 #include <TambornNumberSlider.h>
 #include <TambornOptionButton.h>
 #include <TambornRangeSlider.h>
+#include <TambornSlider.h>
 #include <TambornTextEditor.h>
+#include <TambornXYPad.h>
+
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
 std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
 {
     static std::vector<WidgetRow> rows {
-        { { "checkbox" }, {} },
+        { { "checkbox" }, [] (auto node, auto& editor)
+            {
+                auto checkbox = std::make_unique<TambornCheckbox> (node, editor);
+                checkbox->addListener (&editor);
+                return checkbox;
+            } },
         { { "combobox" }, [] (auto node, auto& editor)
             {
                 auto box = std::make_unique<TambornComboBox> (node, editor);
@@ -23,7 +33,12 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
             } },
         { { "image" }, {}, 0, true },
         { { "line" }, {} },
-        { { "rslider", "vslider", "hslider" }, {} },
+        { { "rslider", "vslider", "hslider" }, [] (auto node, auto& editor)
+            {
+                auto slider = std::make_unique<TambornSlider> (node, editor);
+                slider->slider.addListener (&editor);
+                return slider;
+            } },
         { { "label" }, [] (auto node, auto& editor) { return std::make_unique<TambornLabel> (node, editor); } },
         { { "groupbox" }, {}, 0, true },
         { { "keyboard" }, {}, 1 },
@@ -32,7 +47,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "nslider" }, [] (auto node, auto& editor) { auto number = std::make_unique<TambornNumberSlider> (node, editor); number->slider.addListener (&editor); return number; } },
         { { "textbox" }, {} },
         { { "texteditor" }, [] (auto node, auto& editor) { return std::make_unique<TambornTextEditor> (node, editor); } },
-        { { "encoder" }, {} },
+        { { "encoder" }, [] (auto node, auto& editor) { return std::make_unique<TambornEncoder> (node, editor); } },
         { { "soundfiler" }, {} },
         { { "button" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornButton> (node, editor); button->addListener (&editor); return button; } },
         { { "filebutton" }, {} },
@@ -41,7 +56,14 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "optionbutton" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornOptionButton> (node, editor); button->addListener (&editor); return button; } },
         { { "signaldisplay" }, {} },
         { { "gentable" }, {} },
-        { { "xypad" }, {} },
+        { { "xypad" }, [] (auto node, auto& editor)
+            {
+                auto pad = std::make_unique<TambornXYPad> (node, editor);
+                pad->xSlider.addListener (&editor);
+                pad->ySlider.addListener (&editor);
+                editor.getProcessor().registerXYPadAutomator (*pad, node);
+                return pad;
+            } },
         { { "listbox" }, [] (auto node, auto& editor) { return std::make_unique<TambornListBox> (node, editor); } },
         { { "screw" }, {} },
         { { "light" }, {} },

@@ -72,9 +72,10 @@ public:
     //==============================================================================
     /** The first host-parameter record whose name is name exactly, or nullptr. */
     virtual TambornPluginParameter* findHostParameterForComponent (const juce::String& name) = 0;
-    /** Opens or closes the gestures of a two-value slider's records, for a drag that the
-        slider handles itself and so never reports to its listeners. */
-    virtual void setRangeDragGesture (juce::Slider& slider, bool starting) = 0;
+    /** Opens and closes the host gesture of a slider widget's inner slider, for drags that
+        the inner slider does not see itself (a picture thumb). */
+    virtual void beginSliderGesture (juce::Slider& slider) = 0;
+    virtual void endSliderGesture (juce::Slider& slider) = 0;
     /** One complete gesture that sets the button's host parameter to state (0 or 1). */
     virtual void pushButtonValueToParameter (juce::Button& button, int state) = 0;
 

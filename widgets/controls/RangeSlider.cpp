@@ -39,7 +39,7 @@ void RangeSlider::mouseDown (const juce::MouseEvent& event)
     // The framework reports its own drags to the editor; this one is reported here, so that
     // the host sees both values change inside a gesture.
     if (rangeDrag)
-        owner.owner->setRangeDragGesture (*this, true);
+        owner.owner->beginSliderGesture (*this);
     else
         juce::Slider::mouseDown (event);
 
@@ -77,7 +77,7 @@ void RangeSlider::mouseDrag (const juce::MouseEvent& event)
 void RangeSlider::mouseUp (const juce::MouseEvent& event)
 {
     if (rangeDrag)
-        owner.owner->setRangeDragGesture (*this, false);
+        owner.owner->endSliderGesture (*this);
     else
         juce::Slider::mouseUp (event);
 }
