@@ -8,6 +8,7 @@
 #include <TambornListBox.h>
 #include <TambornNumberSlider.h>
 #include <TambornOptionButton.h>
+#include <TambornPresetButton.h>
 #include <TambornRangeSlider.h>
 #include <TambornSlider.h>
 #include <TambornTextEditor.h>
@@ -51,7 +52,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "soundfiler" }, {} },
         { { "button" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornButton> (node, editor); button->addListener (&editor); return button; } },
         { { "filebutton" }, {} },
-        { { "presetbutton" }, {} },
+        { { "presetbutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornPresetButton> (node, editor); } },
         { { "infobutton" }, {} },
         { { "optionbutton" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornOptionButton> (node, editor); button->addListener (&editor); return button; } },
         { { "signaldisplay" }, {} },

@@ -45,6 +45,11 @@ bool Launcher::openFile (const juce::File& file)
     return run ({ "xdg-open", file.getFullPathName() });
 }
 
+bool Launcher::openFolder (const juce::File& folder)
+{
+    return folder.isDirectory() && run ({ "xdg-open", folder.getFullPathName() });
+}
+
 bool Launcher::openWebAddress (const juce::String& address)
 {
     if (! isWebAddress (address))

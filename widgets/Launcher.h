@@ -19,6 +19,8 @@ public:
 
     /** Opens an existing file that is not a folder and not an executable program. */
     static bool openFile (const juce::File& file);
+    /** Shows an existing folder in the desktop's file manager. */
+    static bool openFolder (const juce::File& folder);
     /** Opens a text that isWebAddress accepts. */
     static bool openWebAddress (const juce::String& address);
 

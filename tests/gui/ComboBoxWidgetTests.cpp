@@ -6,29 +6,6 @@
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
-namespace
-{
-    /** The menu as "text id" texts, sub-menus as "[name]" followed by their items. */
-    juce::StringArray describe (const juce::PopupMenu& menu)
-    {
-        juce::StringArray lines;
-        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
-        {
-            const auto& item = items.getItem();
-            if (item.subMenu != nullptr)
-            {
-                lines.add ("[" + item.text + "]");
-                lines.addArray (describe (*item.subMenu));
-            }
-            else
-            {
-                lines.add (item.text + " " + juce::String (item.itemID));
-            }
-        }
-        return lines;
-    }
-}
-
 class ComboBoxWidgets : public EditorFixture
 {
 protected:
@@ -54,7 +31,7 @@ TEST_F (ComboBoxWidgets, AFolderBoxListsTheMatchingFilesIgnoringCaseAndSendsTheC
     openEditor();
     auto& combo = box ("sample");
 
-    EXPECT_EQ (describe (*combo.getRootMenu()), juce::StringArray ({ "A 1", "b 2" }));
+    EXPECT_EQ (describeMenu (*combo.getRootMenu()), juce::StringArray ({ "A 1", "b 2" }));
     EXPECT_EQ (combo.folderFiles[0], scratch.folder.getChildFile ("sounds/A.wav"));
 
     choose (combo, 1);
@@ -87,7 +64,7 @@ TEST_F (ComboBoxWidgets, SubMenuGroupsKeepTheirItemTextsForAStringBox)
     openEditor();
     auto& combo = box ("patch");
 
-    EXPECT_EQ (describe (*combo.getRootMenu()), juce::StringArray ({ "[Bass]", "Sub 1 1", "Sub 2 2", "[Lead]", "Saw 3" }));
+    EXPECT_EQ (describeMenu (*combo.getRootMenu()), juce::StringArray ({ "[Bass]", "Sub 1 1", "Sub 2 2", "[Lead]", "Saw 3" }));
     EXPECT_EQ (combo.itemTexts, juce::StringArray ({ "Sub 1", "Sub 2", "Saw" }));
 
     choose (combo, 2);
@@ -103,8 +80,8 @@ TEST_F (ComboBoxWidgets, EmptyTextsAndLinesAddNoItemButUseUpTheirId)
           "combobox bounds(10, 50, 120, 25), channel(\"lines\"), file(\"items.txt\")");
     openEditor();
 
-    EXPECT_EQ (describe (*box ("texts").getRootMenu()), juce::StringArray ({ "a 1", "c 3" }));
-    EXPECT_EQ (describe (*box ("lines").getRootMenu()), juce::StringArray ({ "first 1", "third 3" }));
+    EXPECT_EQ (describeMenu (*box ("texts").getRootMenu()), juce::StringArray ({ "a 1", "c 3" }));
+    EXPECT_EQ (describeMenu (*box ("lines").getRootMenu()), juce::StringArray ({ "first 1", "third 3" }));
     EXPECT_EQ (box ("lines").itemTexts, juce::StringArray ({ "first", "third" }));
 }
 
@@ -160,7 +137,7 @@ TEST_F (ComboBoxWidgets, PresetNamesAreInByteOrderOrSortedIgnoringCase)
               + juce::String (testCase.sort) + ")");
         scratch.write ("Synth.snaps", R"({"a": {}, "B": {}})");
         openEditor();
-        EXPECT_EQ (describe (*box ("presets").getRootMenu()), testCase.items) << testCase.sort;
+        EXPECT_EQ (describeMenu (*box ("presets").getRootMenu()), testCase.items) << testCase.sort;
         closeEditor();
     }
 }

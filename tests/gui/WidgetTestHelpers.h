@@ -21,3 +21,26 @@ inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<fl
     return { juce::Desktop::getInstance().getMainMouseSource(), position, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
              &component, &component, now, position, now, clicks, false };
 }
+
+/** A menu as "text id" lines, each sub-menu as "[title]" followed by its own lines; separators left out. */
+inline juce::StringArray describeMenu (const juce::PopupMenu& menu)
+{
+    juce::StringArray lines;
+    for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+    {
+        const auto& item = items.getItem();
+        if (item.isSeparator)
+            continue;
+
+        if (item.subMenu != nullptr)
+        {
+            lines.add ("[" + item.text + "]");
+            lines.addArray (describeMenu (*item.subMenu));
+        }
+        else
+        {
+            lines.add (item.text + " " + juce::String (item.itemID));
+        }
+    }
+    return lines;
+}
