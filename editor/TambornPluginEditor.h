@@ -114,6 +114,7 @@ public:
     void beginSliderGesture (juce::Slider& slider) override;
     void endSliderGesture (juce::Slider& slider) override;
     void pushButtonValueToParameter (juce::Button& button, int state) override;
+    juce::String consoleTextSince (juce::uint64& position) override;
     juce::Component* findComponentByName (const juce::String& name) override;
     juce::ValueTree findWidgetNodeForComponent (const juce::String& name) override;
     void setLastOpenedFolder (const juce::String& path) override;

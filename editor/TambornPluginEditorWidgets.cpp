@@ -3,6 +3,7 @@
 #include <TambornButton.h>
 #include <TambornCheckbox.h>
 #include <TambornComboBox.h>
+#include <TambornCsoundConsole.h>
 #include <TambornEncoder.h>
 #include <TambornLabel.h>
 #include <TambornListBox.h>
@@ -44,7 +45,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "groupbox" }, {}, 0, true },
         { { "keyboard" }, {}, 1 },
         { { "keyboarddisplay" }, {} },
-        { { "csoundoutput" }, {}, 1 },
+        { { "csoundoutput" }, [] (auto node, auto& editor) { return std::make_unique<TambornCsoundConsole> (node, editor); }, 1 },
         { { "nslider" }, [] (auto node, auto& editor) { auto number = std::make_unique<TambornNumberSlider> (node, editor); number->slider.addListener (&editor); return number; } },
         { { "textbox" }, {} },
         { { "texteditor" }, [] (auto node, auto& editor) { return std::make_unique<TambornTextEditor> (node, editor); } },

@@ -38,6 +38,10 @@ public:
     /** Writes the value while an engine exists. */
     virtual void writeControlChannel (const juce::String& channel, float value) = 0;
 
+    /** The engine's console text that came after position, filtered; position then moves on
+        to the end. Reading it takes nothing away from other readers. */
+    virtual juce::String consoleTextSince (juce::uint64& position) = 0;
+
     /** Rebuilds the items of every combo box and list box that lists files or presets. */
     virtual void refreshListWidgets() = 0;
 
