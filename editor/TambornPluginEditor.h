@@ -115,7 +115,10 @@ public:
     bool takeSignalUpdateFlag (const juce::String& variableName) override;
     void setSequencerGridCell (int column, int row, const juce::String& channel, const juce::String& text) override;
     TambornPluginParameter* findHostParameterForComponent (const juce::String& name) override;
+    void beginSliderGesture (juce::Slider& slider) override;
+    void endSliderGesture (juce::Slider& slider) override;
     void pushButtonValueToParameter (juce::Button& button, int state) override;
+    juce::String consoleTextSince (juce::uint64& position) override;
     juce::Component* findComponentByName (const juce::String& name) override;
     juce::ValueTree findWidgetNodeForComponent (const juce::String& name) override;
     void setLastOpenedFolder (const juce::String& path) override;

@@ -212,3 +212,14 @@ int TambornPluginEditor::radioGroupIdFor (const juce::String& groupName)
 
 juce::Component& TambornPluginEditor::formComponent() { return form; }
 juce::Component& TambornPluginEditor::valueBubbleHost() { return *this; }
+
+void TambornPluginEditor::beginSliderGesture (juce::Slider& slider) { sliderDragStarted (&slider); }
+void TambornPluginEditor::endSliderGesture (juce::Slider& slider) { sliderDragEnded (&slider); }
+
+juce::String TambornPluginEditor::consoleTextSince (juce::uint64& position)
+{
+    // The processor's drain is the only reader of the engine's console so far.
+    auto text = processor.drainConsoleMessages();
+    position += static_cast<juce::uint64> (text.getNumBytesAsUTF8());
+    return text;
+}

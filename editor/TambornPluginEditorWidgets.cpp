@@ -1,12 +1,27 @@
 #include "TambornPluginEditor.h"
 
+#include <TambornButton.h>
+#include <TambornCheckbox.h>
+#include <TambornComboBox.h>
+#include <TambornCsoundConsole.h>
+#include <TambornEncoder.h>
 #include <TambornGroupBox.h>
 #include <TambornImage.h>
+#include <TambornLabel.h>
 #include <TambornLight.h>
+#include <TambornListBox.h>
 #include <TambornMeter.h>
+#include <TambornNumberSlider.h>
+#include <TambornOptionButton.h>
 #include <TambornPath.h>
 #include <TambornPort.h>
+#include <TambornPresetButton.h>
+#include <TambornRangeSlider.h>
 #include <TambornScrew.h>
+#include <TambornSlider.h>
+#include <TambornTextEditor.h>
+#include <TambornXYPad.h>
+
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -20,30 +35,52 @@
 std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
 {
     static std::vector<WidgetRow> rows {
-        { { "checkbox" }, {} },
-        { { "combobox" }, {} },
+        { { "checkbox" }, [] (auto node, auto& editor)
+            {
+                auto checkbox = std::make_unique<TambornCheckbox> (node, editor);
+                checkbox->addListener (&editor);
+                return checkbox;
+            } },
+        { { "combobox" }, [] (auto node, auto& editor)
+            {
+                auto box = std::make_unique<TambornComboBox> (node, editor);
+                box->addListener (TambornComboBox::listensToItself (node) ? static_cast<juce::ComboBox::Listener*> (box.get()) : &editor);
+                return box;
+            } },
         { { "image" }, [] (auto node, auto& editor) { return std::make_unique<TambornImage> (node, editor, false); }, 0, true },
         { { "line" }, [] (auto node, auto& editor) { return std::make_unique<TambornImage> (node, editor, true); } },
-        { { "rslider", "vslider", "hslider" }, {} },
-        { { "label" }, {} },
+        { { "rslider", "vslider", "hslider" }, [] (auto node, auto& editor)
+            {
+                auto slider = std::make_unique<TambornSlider> (node, editor);
+                slider->slider.addListener (&editor);
+                return slider;
+            } },
+        { { "label" }, [] (auto node, auto& editor) { return std::make_unique<TambornLabel> (node, editor); } },
         { { "groupbox" }, [] (auto node, auto& editor) { return std::make_unique<TambornGroupBox> (node, editor); }, 0, true },
         { { "keyboard" }, {}, 1 },
         { { "keyboarddisplay" }, {} },
-        { { "csoundoutput" }, {}, 1 },
-        { { "nslider" }, {} },
+        { { "csoundoutput" }, [] (auto node, auto& editor) { return std::make_unique<TambornCsoundConsole> (node, editor); }, 1 },
+        { { "nslider" }, [] (auto node, auto& editor) { auto number = std::make_unique<TambornNumberSlider> (node, editor); number->slider.addListener (&editor); return number; } },
         { { "textbox" }, {} },
-        { { "texteditor" }, {} },
-        { { "encoder" }, {} },
+        { { "texteditor" }, [] (auto node, auto& editor) { return std::make_unique<TambornTextEditor> (node, editor); } },
+        { { "encoder" }, [] (auto node, auto& editor) { return std::make_unique<TambornEncoder> (node, editor); } },
         { { "soundfiler" }, {} },
-        { { "button" }, {} },
+        { { "button" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornButton> (node, editor); button->addListener (&editor); return button; } },
         { { "filebutton" }, {} },
-        { { "presetbutton" }, {} },
+        { { "presetbutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornPresetButton> (node, editor); } },
         { { "infobutton" }, {} },
-        { { "optionbutton" }, {} },
+        { { "optionbutton" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornOptionButton> (node, editor); button->addListener (&editor); return button; } },
         { { "signaldisplay" }, {} },
         { { "gentable" }, {} },
-        { { "xypad" }, {} },
-        { { "listbox" }, {} },
+        { { "xypad" }, [] (auto node, auto& editor)
+            {
+                auto pad = std::make_unique<TambornXYPad> (node, editor);
+                pad->xSlider.addListener (&editor);
+                pad->ySlider.addListener (&editor);
+                editor.getProcessor().registerXYPadAutomator (*pad, node);
+                return pad;
+            } },
+        { { "listbox" }, [] (auto node, auto& editor) { return std::make_unique<TambornListBox> (node, editor); } },
         { { "screw" }, [] (auto node, auto& editor) { return std::make_unique<TambornScrew> (node, editor); } },
         { { "light" }, [] (auto node, auto& editor) { return std::make_unique<TambornLight> (node, editor); } },
         { { "cvinput", "cvoutput" }, [] (auto node, auto& editor) { return std::make_unique<TambornPort> (node, editor); } },
@@ -51,7 +88,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "hmeter", "vmeter" }, [] (auto node, auto& editor) { return std::make_unique<TambornMeter> (node, editor); } },
         { { "path" }, [] (auto node, auto& editor) { return std::make_unique<TambornPath> (node, editor); } },
         { { "webview" }, {} },
-        { { "hrange", "vrange" }, {} },
+        { { "hrange", "vrange" }, [] (auto node, auto& editor) { auto range = std::make_unique<TambornRangeSlider> (node, editor); range->slider.addListener (&editor); return range; } },
     };
     return rows;
 }

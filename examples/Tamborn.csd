@@ -1,5 +1,5 @@
 <Tamborn>
-form caption("Tamborn Pluck") size(460, 210), colour(40, 44, 52)
+form caption("Tamborn Pluck") size(900, 620), colour(40, 44, 52)
 groupbox bounds(10, 10, 440, 190), text("Pluck"), colour(58, 64, 76) {
 rslider bounds(20, 40, 90, 90), channel("cutoff"), range(300, 12000, 2600, 0.3, 1), text("Cutoff")
 rslider bounds(120, 40, 90, 90), channel("resonance"), range(0, 0.9, 0.35, 1, 0.01), text("Resonance")
@@ -10,6 +10,13 @@ checkbox bounds(30, 150, 140, 25), channel("detune"), text("Detune"), value(1)
 image bounds(10, 210, 440, 80), channel("levelPanel"), colour(58, 64, 76), corners(5) {
 hmeter bounds(20, 30, 400, 20), channel("level"), presetIgnore(1), meterColour:0(60, 200, 110), meterColour:1(230, 200, 60), meterColour:2(230, 70, 60), overlayColour(30, 33, 40), outlineColour(90, 96, 110)
 }
+combobox bounds(10, 320, 140, 25), channel("wave"), text("Saw", "Square", "Pulse"), value(1)
+presetbutton bounds(160, 320, 110, 25), channel("preset"), text("Presets"), userFolder("presets", "*.snaps")
+texteditor bounds(280, 320, 250, 25), channel("note"), text("Type here and press Return")
+label bounds(540, 320, 120, 25), channel("marker"), text("Marker")
+hrange bounds(10, 360, 420, 30), channel("lowKey", "highKey"), range(0, 127, 36:96, 1, 1), text("Keys")
+nslider bounds(440, 360, 160, 30), channel("glide"), range(0, 2, 0.1, 1, 0.01), text("Glide"), align("left")
+csoundoutput bounds(10, 400, 880, 200), channel("console"), style("monospaced")
 </Tamborn>
 <CsoundSynthesizer>
 <CsOptions>

@@ -38,6 +38,10 @@ public:
     /** Writes the value while an engine exists. */
     virtual void writeControlChannel (const juce::String& channel, float value) = 0;
 
+    /** The engine's console text that came after position, filtered; position then moves on
+        to the end. Reading it takes nothing away from other readers. */
+    virtual juce::String consoleTextSince (juce::uint64& position) = 0;
+
     /** Rebuilds the items of every combo box and list box that lists files or presets. */
     virtual void refreshListWidgets() = 0;
 
@@ -72,6 +76,10 @@ public:
     //==============================================================================
     /** The first host-parameter record whose name is name exactly, or nullptr. */
     virtual TambornPluginParameter* findHostParameterForComponent (const juce::String& name) = 0;
+    /** Opens and closes the host gesture of a slider widget's inner slider, for drags that
+        the inner slider does not see itself (a picture thumb). */
+    virtual void beginSliderGesture (juce::Slider& slider) = 0;
+    virtual void endSliderGesture (juce::Slider& slider) = 0;
     /** One complete gesture that sets the button's host parameter to state (0 or 1). */
     virtual void pushButtonValueToParameter (juce::Button& button, int state) = 0;
 

@@ -130,6 +130,8 @@ TEST_F (EditorWidgets, ScrollBarsFollowTheFormsSettingAndTheExtent)
 
 TEST_F (EditorWidgets, WidgetsArePlacedShownOrHiddenAndListenedTo)
 {
+    // A row whose widget class does not exist yet makes nothing.
+    const ScopedWidgetCreator noClass ("checkbox", {});
     load ("form size(400, 300)\n"
           "rslider bounds(10, 10, 60, 60), channel(\"shown\")\n"
           "rslider bounds(80, 10, 60, 60), channel(\"hidden\"), visible(0)\n"

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "HostEvents.h"
 
 #include <TambornPluginParameter.h>
 #include <Vocabulary.h>
@@ -53,26 +54,6 @@ namespace
             };
         }
     };
-
-    /** What the host hears of a parameter: gestures and values, in order. */
-    struct HostLog : public juce::AudioProcessorParameter::Listener
-    {
-        explicit HostLog (juce::AudioProcessorParameter& watched) : parameter (watched) { parameter.addListener (this); }
-        ~HostLog() override { parameter.removeListener (this); }
-
-        void parameterValueChanged (int, float newValue) override { events.add ("value " + juce::String (newValue, 3)); }
-        void parameterGestureChanged (int, bool starting) override { events.add (starting ? "begin" : "end"); }
-
-        juce::AudioProcessorParameter& parameter;
-        juce::StringArray events;
-    };
-
-    juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods = {})
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), position, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &component, &component, now, position, now, 1, false };
-    }
 }
 
 class UserActions : public EditorFixture

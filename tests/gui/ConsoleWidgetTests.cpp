@@ -1,0 +1,62 @@
+#include "EditorFixture.h"
+#include "WidgetTestHelpers.h"
+
+#include <TambornCsoundConsole.h>
+#include <Vocabulary.h>
+#include <WidgetTree.h>
+
+class ConsoleWidgets : public EditorFixture
+{
+protected:
+    TambornCsoundConsole& console() { return findWidget<TambornCsoundConsole> (editor(), "console"); }
+};
+
+TEST_F (ConsoleWidgets, AnOrchestrasPrintsAppearWithinTwoHundredMilliseconds)
+{
+    load ("form size(400, 300)\ncsoundoutput bounds(10, 10, 380, 200), channel(\"console\"), name(\"console\")",
+          "prints \"hello from the orchestra\\n\"\na1 oscili 0.1, 440\nouts a1, a1");
+    openEditor();
+    renderBlocks (2);
+
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! console().getText().contains ("hello from the orchestra") && juce::Time::getMillisecondCounter() - start < 200)
+        runMessageLoopFor (10);
+
+    EXPECT_TRUE (console().getText().contains ("hello from the orchestra"));
+    EXPECT_FALSE (console().getText().containsIgnoreCase ("midi channel"));
+}
+
+TEST_F (ConsoleWidgets, TheTextStaysWithinItsBoundAndKeepsTheNewestLines)
+{
+    load ("form size(400, 300)\ncsoundoutput bounds(10, 10, 380, 200), channel(\"console\"), name(\"console\")");
+    openEditor();
+    auto& shown = console();
+    shown.stopTimer();
+
+    juce::String chunk;
+    for (int block = 0; block < 100; ++block)
+    {
+        chunk.clear();
+        for (int line = 0; line < 10000; ++line)
+            chunk << "line " << block * 10000 + line << "\n";
+        shown.appendConsoleText (chunk);
+    }
+
+    const auto text = shown.getText();
+    EXPECT_LE (text.length(), TambornCsoundConsole::maximumTextLength);
+    EXPECT_GT (text.length(), TambornCsoundConsole::maximumTextLength / 2);
+    EXPECT_TRUE (text.endsWith ("line 999999\n"));
+    EXPECT_TRUE (text.startsWith ("line "));
+}
+
+TEST_F (ConsoleWidgets, TheStyleSwitchesBetweenMonospacedAndTheDefaultFont)
+{
+    load ("form size(400, 300)\ncsoundoutput bounds(10, 10, 380, 200), channel(\"console\"), name(\"console\"), style(\"monospaced\")");
+    openEditor();
+    auto& shown = console();
+    EXPECT_TRUE (shown.isMonospaced);
+    EXPECT_EQ (shown.getFont().getTypefaceName(), juce::Font::getDefaultMonospacedFontName());
+
+    WidgetTree::setString (widget ("console"), PropertyIds::style, "plain");
+    EXPECT_FALSE (shown.isMonospaced);
+}

@@ -1,0 +1,145 @@
+#include "EditorFixture.h"
+#include "HostEvents.h"
+
+#include <TambornPluginParameter.h>
+#include <TambornSlider.h>
+#include <Vocabulary.h>
+#include <WidgetTree.h>
+
+namespace
+{
+    constexpr int frameCount = 31;
+
+    /** A filmstrip whose frame n is filled with red level 8 n. */
+    void writeFilmStrip (const juce::File& file)
+    {
+        juce::Image strip (juce::Image::RGB, 8, 4 * frameCount, true);
+        juce::Graphics g (strip);
+        for (int frame = 0; frame < frameCount; ++frame)
+        {
+            g.setColour (juce::Colour (static_cast<juce::uint8> (frame * 8), 0, 0));
+            g.fillRect (0, frame * 4, 8, 4);
+        }
+
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (strip, out);
+    }
+
+    void writePicture (const juce::File& file, int width, int height)
+    {
+        juce::Image picture (juce::Image::ARGB, width, height, true);
+        picture.clear (picture.getBounds(), juce::Colours::green);
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (picture, out);
+    }
+
+    int redAtCentre (juce::Component& component)
+    {
+        const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+        return image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2).getRed();
+    }
+}
+
+class SliderWidget : public EditorFixture
+{
+protected:
+    TambornSlider& slider (const juce::String& name)
+    {
+        auto* found = dynamic_cast<TambornSlider*> (editor().findComponentByName (name));
+        EXPECT_NE (found, nullptr) << name;
+        return *found;
+    }
+};
+
+TEST_F (SliderWidget, AFilmStripShowsTheFrameOfTheValue)
+{
+    writeFilmStrip (scratch.folder.getChildFile ("strip.png"));
+    load ("form size(400, 300)\n"
+          "vslider bounds(10, 10, 40, 124), channel(\"level\"), range(0, 1, 0), filmstrip(\"strip.png\", 31)");
+    openEditor();
+    auto& widget = slider ("level");
+    ASSERT_TRUE (widget.usingFilmStrip);
+
+    const struct { double value; int frame; } cases[] { { 0.0, 0 }, { 0.5, 15 }, { 1.0, 30 } };
+    for (const auto& testCase : cases)
+    {
+        widget.slider.setValue (testCase.value, juce::dontSendNotification);
+        EXPECT_EQ (widget.currentFrame(), testCase.frame) << testCase.value;
+        EXPECT_EQ (redAtCentre (widget), testCase.frame * 8) << testCase.value;
+    }
+}
+
+TEST_F (SliderWidget, AFilmStripWithoutFramesDrawsThePictureAsOneFrame)
+{
+    writeFilmStrip (scratch.folder.getChildFile ("strip.png"));
+
+    for (const auto* frames : { "0", "-3" })
+    {
+        load (juce::String ("form size(400, 300)\n"
+                            "vslider bounds(10, 10, 40, 124), channel(\"level\"), range(0, 1, 1), filmstrip(\"strip.png\", ")
+              + frames + ")");
+        openEditor();
+        auto& widget = slider ("level");
+
+        EXPECT_EQ (widget.frameHeight, 4 * frameCount) << frames;
+        EXPECT_EQ (widget.currentFrame(), 0) << frames;
+        // The whole strip squeezed into the box: its middle is frame 15.
+        EXPECT_EQ (redAtCentre (widget), 15 * 8) << frames;
+        closeEditor();
+    }
+}
+
+TEST_F (SliderWidget, AThumbDraggedPastEitherEndClampsWithinOneGesture)
+{
+    writePicture (scratch.folder.getChildFile ("thumb.png"), 20, 10);
+    load ("form size(400, 300)\n"
+          "vslider bounds(10, 10, 40, 210), channel(\"level\"), range(0, 1, 0.5, 1, 0.01), imgFile(\"Slider\", \"thumb.png\")");
+    openEditor();
+    auto& widget = slider ("level");
+    auto& thumb = widget.thumb;
+    ASSERT_TRUE (widget.thumbImage.isValid());
+    EXPECT_EQ (thumb.getBounds(), juce::Rectangle<int> (10, 100, 20, 10));
+
+    auto* record = processor->findHostParameter ("level");
+    ASSERT_NE (record, nullptr);
+    HostLog log (*record->hostParameter);
+
+    thumb.mouseDown (mouseEvent (thumb, { 5.0f, 5.0f }));
+    thumb.mouseDrag (mouseEvent (thumb, { 5.0f, -500.0f }));
+    runMessageLoopFor (30);
+    EXPECT_EQ (thumb.getY(), 0);
+    EXPECT_NEAR (widget.slider.getValue(), 1.0, 1.0e-6);
+
+    thumb.mouseDrag (mouseEvent (thumb, { 5.0f, 900.0f }));
+    runMessageLoopFor (30);
+    EXPECT_EQ (thumb.getY(), 200);
+    EXPECT_NEAR (widget.slider.getValue(), 0.0, 1.0e-6);
+    thumb.mouseUp (mouseEvent (thumb, { 5.0f, 900.0f }));
+
+    ASSERT_GE (log.events.size(), 3) << log.events.joinIntoString (", ");
+    EXPECT_EQ (log.events.indexOf ("begin"), 0);
+    EXPECT_EQ (log.events.indexOf ("end"), log.events.size() - 1);
+    EXPECT_EQ (log.events.indexOf ("begin", false, 1), -1);
+    EXPECT_EQ (log.events[log.events.size() - 2], "value 0.000");
+    EXPECT_NEAR (record->hostParameter->getValue(), 0.0f, 1.0e-6f);
+}
+
+TEST_F (SliderWidget, FollowsItsNodeWithoutTellingTheHost)
+{
+    load ("form size(400, 300)\nhslider bounds(10, 10, 200, 30), channel(\"pan\"), range(0, 10, 2)");
+    openEditor();
+    auto& widget = slider ("pan");
+    auto* record = processor->findHostParameter ("pan");
+    ASSERT_NE (record, nullptr);
+    HostLog log (*record->hostParameter);
+
+    WidgetTree::setNumber (widget.widgetData, PropertyIds::value, 7.0f);
+    runMessageLoopFor (30);
+    EXPECT_FLOAT_EQ (static_cast<float> (widget.slider.getValue()), 7.0f);
+
+    // A new size lays the slider out again; it keeps the node's value, not the first one.
+    WidgetTree::setNumber (widget.widgetData, PropertyIds::width, 150.0f);
+    EXPECT_EQ (widget.getWidth(), 150);
+    EXPECT_FLOAT_EQ (static_cast<float> (widget.slider.getValue()), 7.0f);
+    EXPECT_TRUE (log.events.isEmpty()) << log.events.joinIntoString (", ");
+}

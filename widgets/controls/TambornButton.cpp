@@ -1,0 +1,103 @@
+#include "TambornButton.h"
+
+#include <EditorServices.h>
+#include <Vocabulary.h>
+#include <WidgetTree.h>
+
+TambornButton::TambornButton (juce::ValueTree widgetNode, EditorServices& editor)
+    : TambornWidgetBase (&editor),
+      node (widgetNode)
+{
+    node.addListener (this);
+    applyCommonProperties (*this, node);
+    showTextItem (intValue);
+
+    if (const auto tooltip = WidgetTree::getString (node, PropertyIds::popupText); tooltip.isNotEmpty())
+        setTooltip (tooltip);
+
+    setClickingTogglesState (true);
+    setToggleState (intValue != 0, juce::dontSendNotification);
+
+    if (const auto group = WidgetTree::getString (node, PropertyIds::radioGroup); group.isNotEmpty())
+        setRadioGroupId (editor.radioGroupIdFor (group));
+
+    for (const auto* kind : { "buttonon", "buttonoff", "buttonover" })
+        resolveImageFiles (*this, node, csdFile, kind);
+
+    applyColours (*this, node, true);
+
+    if (editor.formStyle() == "legacy")
+        return;
+
+    if (WidgetTree::getString (node, PropertyIds::style) == "flat" && hasNoImages (node))
+    {
+        editor.widgetFont().setStyleFlags (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));
+        flatLook.customFont = editor.widgetFont();
+        setLookAndFeel (&flatLook);
+    }
+    else
+    {
+        classicLook.customFont = editor.widgetFont();
+        setLookAndFeel (&classicLook);
+    }
+}
+
+TambornButton::~TambornButton()
+{
+    node.removeListener (this);
+    setLookAndFeel (nullptr);
+}
+
+void TambornButton::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+{
+    if (property == PropertyIds::value)
+    {
+        const auto on = WidgetTree::getNumber (node, PropertyIds::value) > 0.9f;
+        intValue = on ? 1 : 0;
+        // In a radio group the editor has to hear the change so that the others turn off.
+        setToggleState (on, getRadioGroupId() != 0 ? juce::sendNotification : juce::dontSendNotification);
+        showTextItem (intValue);
+        return;
+    }
+
+    applyColours (*this, node, true);
+    onCommonPropertyChanged (*this, node, property);
+    rebuildChannelAndTextLists (node);
+    showTextItem (intValue);
+    setTooltip (popupTextForValue (node));
+}
+
+void TambornButton::showTextItem (int index)
+{
+    setButtonText (textArray[index]);
+}
+
+bool TambornButton::hasNoImages (juce::ValueTree node)
+{
+    return WidgetTree::getString (node, PropertyIds::imgbuttonoff).isEmpty()
+        && WidgetTree::getString (node, PropertyIds::imgbuttonover).isEmpty()
+        && WidgetTree::getString (node, PropertyIds::imgbuttonon).isEmpty();
+}
+
+void TambornButton::applyColours (juce::TextButton& button, juce::ValueTree node, bool withOutline)
+{
+    const auto colour = [&node] (const juce::Identifier& property)
+    {
+        return juce::Colour::fromString (WidgetTree::getString (node, property));
+    };
+
+    button.setColour (juce::TextButton::buttonColourId, colour (PropertyIds::colour));
+    button.setColour (juce::TextButton::buttonOnColourId, colour (PropertyIds::onColour));
+    button.setColour (juce::TextButton::textColourOffId, colour (PropertyIds::fontColour));
+    button.setColour (juce::TextButton::textColourOnId, colour (PropertyIds::onFontColour));
+
+    if (withOutline)
+    {
+        auto& properties = button.getProperties();
+        properties.set ("outlinecolour", WidgetTree::getString (node, PropertyIds::outlineColour));
+        properties.set ("outlinethickness", WidgetTree::getNumber (node, PropertyIds::outlineThickness));
+        properties.set ("corners", WidgetTree::getNumber (node, PropertyIds::corners));
+    }
+
+    button.repaint();
+}

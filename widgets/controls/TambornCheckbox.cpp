@@ -1,0 +1,80 @@
+#include "TambornCheckbox.h"
+
+#include <EditorServices.h>
+#include <TambornPluginProcessor.h>
+#include <Vocabulary.h>
+#include <WidgetTree.h>
+
+TambornCheckbox::TambornCheckbox (juce::ValueTree node, EditorServices& ownerEditor)
+    : TambornWidgetBase (&ownerEditor),
+      widgetData (node)
+{
+    widgetData.addListener (this);
+    setButtonText (WidgetTree::getString (node, PropertyIds::text));
+
+    tooltipText = WidgetTree::getString (node, PropertyIds::popupText);
+    setTooltip (tooltipText);
+
+    if (const auto group = WidgetTree::getString (node, PropertyIds::radioGroup); group.isNotEmpty())
+        setRadioGroupId (owner->radioGroupIdFor (group));
+
+    setWantsKeyboardFocus (false);
+    lookAndFeel.customFont = owner->widgetFont();
+    setLookAndFeel (&lookAndFeel);
+    applyColours (node);
+
+    applyCommonProperties (*this, node);
+
+    const auto documentPath = owner->getProcessor().documentFile.getFullPathName();
+    resolveImageFiles (*this, node, documentPath, "buttonon");
+    resolveImageFiles (*this, node, documentPath, "buttonoff");
+
+    // Only an exact 1 ticks the box at start; later node values tick it above 0.9.
+    setToggleState (value == 1.0f, juce::dontSendNotification);
+}
+
+TambornCheckbox::~TambornCheckbox()
+{
+    widgetData.removeListener (this);
+    setLookAndFeel (nullptr);
+}
+
+void TambornCheckbox::applyColours (juce::ValueTree node)
+{
+    const auto colourOf = [&node] (const juce::Identifier& property)
+    {
+        return juce::Colour::fromString (WidgetTree::getString (node, property));
+    };
+
+    setColour (juce::TextButton::textColourOffId, colourOf (PropertyIds::fontColour));
+    setColour (juce::TextButton::textColourOnId, colourOf (PropertyIds::onFontColour));
+    setColour (juce::TextButton::buttonColourId, colourOf (PropertyIds::colour));
+    setColour (juce::TextButton::buttonOnColourId, colourOf (PropertyIds::onColour));
+    getProperties().set ("shape", WidgetTree::getString (node, PropertyIds::shape).equalsIgnoreCase ("square"));
+    getProperties().set ("corners", static_cast<double> (WidgetTree::getNumber (node, PropertyIds::corners)));
+}
+
+void TambornCheckbox::valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property)
+{
+    if (property == PropertyIds::value)
+    {
+        const auto notification = getRadioGroupId() != 0 ? juce::sendNotification : juce::dontSendNotification;
+        setToggleState (WidgetTree::getNumber (node, PropertyIds::value) > 0.9f, notification);
+    }
+    else
+    {
+        onCommonPropertyChanged (*this, node, property);
+        applyColours (node);
+        setButtonText (currentDisplayText (node));
+        // The tooltip shown follows a new popup text.
+        tooltipText = popupTextForValue (node);
+        setTooltip (tooltipText);
+    }
+
+    repaint();
+}
+
+juce::String TambornCheckbox::getTooltip()
+{
+    return tooltipText;
+}

@@ -1,0 +1,585 @@
+#include "TambornSlider.h"
+
+#include <EditorServices.h>
+#include <TambornPluginProcessor.h>
+#include <Vocabulary.h>
+#include <WidgetTree.h>
+
+namespace
+{
+    constexpr float pi = 3.1415927f;
+    const juce::Colour innerLabelColour { 0xff050f14 };
+
+    juce::Colour colourOf (juce::ValueTree node, const juce::Identifier& property)
+    {
+        return juce::Colour::fromString (WidgetTree::getString (node, property));
+    }
+
+    int truncated (float number) { return static_cast<int> (number); }
+
+    juce::Rectangle<int> box (float x, float y, float width, float height)
+    {
+        return { truncated (x), truncated (y), truncated (width), truncated (height) };
+    }
+
+    /** A picture beside the document, shared through the framework's cache. */
+    juce::Image loadCachedImage (const juce::File& file)
+    {
+        const auto hash = file.getFullPathName().hashCode64();
+        auto image = juce::ImageCache::getFromHashCode (hash);
+        if (! image.isValid())
+        {
+            image = juce::ImageFileFormat::loadFrom (file);
+            if (image.isValid())
+                juce::ImageCache::addImageToCache (image, hash);
+        }
+        return image;
+    }
+}
+
+TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
+    : TambornWidgetBase (&ownerEditor),
+      widgetData (node)
+{
+    kind = WidgetTree::getString (node, PropertyIds::kind);
+    channel = WidgetTree::getString (node, PropertyIds::channel);
+    widgetData.addListener (this);
+
+    setName (WidgetTree::getString (node, PropertyIds::name));
+    slider.setName (getName());
+    addAndMakeVisible (captionLabel);
+    addAndMakeVisible (slider);
+    addAndMakeVisible (thumb);
+
+    writeLookProperties (node);
+    const auto documentPath = owner->getProcessor().documentFile.getFullPathName();
+    resolveImageFiles (slider, node, documentPath, "slider");
+    resolveImageFiles (slider, node, documentPath, "sliderbg");
+    slider.getProperties().set (PropertyIds::trackerCentre, WidgetTree::getNumber (node, PropertyIds::trackerCentre));
+
+    valueLabel.setEditable (true);
+    valueLabel.setJustificationType (juce::Justification::centred);
+
+    valuePostfix = WidgetTree::getString (node, PropertyIds::valuePostfix);
+    popupPrefix = WidgetTree::getString (node, PropertyIds::popupPrefix);
+    popupPostfix = WidgetTree::getString (node, PropertyIds::popupPostfix);
+
+    configureSlider (node);
+    loadFilmStrip (node);
+    sliderBounds = WidgetTree::getProperty (node, PropertyIds::sliderBounds);
+
+    if (! usingFilmStrip)
+        loadPictures (node);
+
+    applyColourProperties (node);
+    updateValueBox (truncated (valueTextBox));
+
+    if (WidgetTree::getString (node, PropertyIds::style) == "flat"
+        && WidgetTree::getString (node, PropertyIds::imgslider).isEmpty()
+        && WidgetTree::getString (node, PropertyIds::imgsliderbg).isEmpty())
+    {
+        flatLookAndFeel.customFont = owner->widgetFont();
+        slider.setLookAndFeel (&flatLookAndFeel);
+        captionLabel.setLookAndFeel (&flatLookAndFeel);
+    }
+
+    slider.setTextValueSuffix (valuePostfix);
+    slider.onValueChange = [this] { onInnerValueChange(); };
+    valueLabel.onTextChange = [this]
+    {
+        slider.setValue (static_cast<float> (valueLabel.getText().getDoubleValue()), juce::sendNotificationAsync);
+    };
+
+    captionLabel.setVisible (false);
+    applyCommonProperties (*this, node);
+    createValuePopup();
+}
+
+TambornSlider::~TambornSlider()
+{
+    widgetData.removeListener (this);
+    slider.setLookAndFeel (nullptr);
+    captionLabel.setLookAndFeel (nullptr);
+}
+
+void TambornSlider::writeLookProperties (juce::ValueTree node)
+{
+    auto& properties = slider.getProperties();
+    properties.set ("trackerthickness", WidgetTree::getNumber (node, PropertyIds::trackerThickness));
+    properties.set ("trackerbgcolour", WidgetTree::getString (node, PropertyIds::trackerBackgroundColour));
+    properties.set ("markercolour", WidgetTree::getString (node, PropertyIds::markerColour));
+    properties.set ("markerthickness", WidgetTree::getNumber (node, PropertyIds::markerThickness));
+    properties.set ("markerstart", WidgetTree::getNumber (node, PropertyIds::markerStart));
+    properties.set ("markerend", WidgetTree::getNumber (node, PropertyIds::markerEnd));
+    properties.set ("gapmarkers", WidgetTree::getNumber (node, PropertyIds::gapMarkers));
+}
+
+void TambornSlider::configureSlider (juce::ValueTree node)
+{
+    filmStripRemoveFrom1 = WidgetTree::getNumber (node, PropertyIds::filmStripRemoveFrom1);
+    filmStripRemoveFrom2 = WidgetTree::getNumber (node, PropertyIds::filmStripRemoveFrom2);
+    decimalPlaces = truncated (WidgetTree::getNumber (node, PropertyIds::decimalplaces));
+    increment = WidgetTree::getNumber (node, PropertyIds::increment);
+    skew = WidgetTree::getNumber (node, PropertyIds::sliderSkew);
+    min = WidgetTree::getNumber (node, PropertyIds::min);
+    max = WidgetTree::getNumber (node, PropertyIds::max);
+    initialValue = WidgetTree::getNumber (node, PropertyIds::value);
+    valueTextBox = WidgetTree::getNumber (node, PropertyIds::valueTextBox);
+    trackerThickness = WidgetTree::getNumber (node, PropertyIds::trackerThickness);
+    trackerInsideRadius = WidgetTree::getNumber (node, PropertyIds::trackerInsideRadius);
+    trackerOutsideRadius = WidgetTree::getNumber (node, PropertyIds::trackerOutsideRadius);
+    velocity = WidgetTree::getNumber (node, PropertyIds::velocity);
+
+    auto& properties = slider.getProperties();
+    properties.set ("trackerthickness", trackerThickness);
+    properties.set ("trackerinnerradius", trackerInsideRadius);
+    properties.set ("trackerouterradius", trackerOutsideRadius);
+    properties.set (PropertyIds::trackerCentre, WidgetTree::getNumber (node, PropertyIds::trackerCentre));
+
+    // The model keeps max above min; an equal pair still needs a range the slider accepts.
+    slider.setSkewFactor (skew > 0.0f ? skew : 1.0f, false);
+    slider.setRange (min, max > min ? max : min + 1.0f, increment > 0.0f ? increment : 0.0);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+
+    updateShowPopup (node);
+    captionLabel.setVisible (currentDisplayText (node).isNotEmpty());
+
+    slider.setDoubleClickReturnValue (true, WidgetTree::getNumber (node, PropertyIds::defaultValue), juce::ModifierKeys::altModifier);
+    setVelocityMode (node);
+    slider.addMouseListener (this, false);
+
+    const auto startAngle = (WidgetTree::getNumber (node, PropertyIds::trackerStart) * 2.0f + 1.0f) * pi;
+    const auto endAngle = (WidgetTree::getNumber (node, PropertyIds::trackerEnd) * 2.0f + 1.0f) * pi;
+    slider.setRotaryParameters (startAngle, endAngle, false);
+
+    if (kind.contains ("rotary"))
+    {
+        slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+        slider.setRotaryParameters (startAngle, endAngle, true);
+    }
+    else if (kind.contains ("vertical"))
+    {
+        slider.setSliderStyle (juce::Slider::LinearVertical);
+    }
+    else if (kind.contains ("horizontal"))
+    {
+        slider.setSliderStyle (juce::Slider::LinearHorizontal);
+    }
+
+    valueLabel.setText (slider.getTextFromValue (initialValue), juce::dontSendNotification);
+}
+
+void TambornSlider::updateShowPopup (juce::ValueTree node)
+{
+    const auto text = popupTextForValue (node);
+    showPopup = text != "0"
+             && (text.isNotEmpty() || popupPrefix.isNotEmpty() || popupPostfix.isNotEmpty() || valueTextBox != 1.0f);
+}
+
+void TambornSlider::setVelocityMode (juce::ValueTree node)
+{
+    velocity = WidgetTree::getNumber (node, PropertyIds::velocity);
+    if (velocity > 0.0f)
+        slider.setVelocityBasedMode (true), slider.setVelocityModeParameters (velocity, 1, 0.0, true);
+    else
+        slider.setVelocityBasedMode (false);
+}
+
+void TambornSlider::loadFilmStrip (juce::ValueTree node)
+{
+    filmStripFrames = truncated (WidgetTree::getNumber (node, PropertyIds::filmStripFrames));
+
+    const auto name = WidgetTree::getString (node, PropertyIds::filmStripImage);
+    const auto document = WidgetTree::getString (node, PropertyIds::csdfile);
+    const auto folder = document.isNotEmpty() ? juce::File (document).getParentDirectory()
+                                              : juce::File::getCurrentWorkingDirectory();
+    const auto file = folder.getChildFile (name);
+
+    if (name.isEmpty() || ! file.existsAsFile())
+        return;
+
+    usingFilmStrip = true;
+    filmStripImage = loadCachedImage (file);
+
+    if (filmStripImage.isValid())
+    {
+        slider.getProperties().set (PropertyIds::filmstrip, 1);
+        // A picture with no frame count shows as one frame rather than dividing by zero.
+        frameHeight = filmStripImage.getHeight() / juce::jmax (1, filmStripFrames);
+        frameWidth = filmStripImage.getWidth();
+    }
+}
+
+void TambornSlider::loadPictures (juce::ValueTree node)
+{
+    const auto folder = owner->getProcessor().documentFile.getParentDirectory();
+
+    const auto pictureOf = [&] (const juce::Identifier& property) -> juce::Image
+    {
+        const auto name = WidgetTree::getString (node, property);
+        const auto file = folder.getChildFile (name);
+        return name.isNotEmpty() && file.existsAsFile() ? loadCachedImage (file) : juce::Image();
+    };
+
+    thumbImage = pictureOf (PropertyIds::imgslider);
+    thumb.image = thumbImage;
+    backgroundImage = pictureOf (PropertyIds::imgsliderbg);
+}
+
+void TambornSlider::applyColourProperties (juce::ValueTree node)
+{
+    slider.setColour (juce::Slider::thumbColourId, colourOf (node, PropertyIds::colour));
+    slider.setColour (juce::Slider::backgroundColourId, colourOf (node, PropertyIds::backgroundColour));
+    slider.setColour (juce::Slider::trackColourId, colourOf (node, PropertyIds::trackerColour));
+    slider.setColour (juce::Slider::rotarySliderOutlineColourId, colourOf (node, PropertyIds::outlineColour));
+    captionLabel.setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+    slider.setColour (juce::TextEditor::textColourId, colourOf (node, PropertyIds::fontColour));
+    captionLabel.setColour (juce::Label::textColourId, colourOf (node, PropertyIds::textColour));
+    slider.setColour (juce::Slider::textBoxTextColourId, colourOf (node, PropertyIds::fontColour));
+    slider.setColour (juce::Slider::textBoxBackgroundColourId, colourOf (node, PropertyIds::textBoxColour));
+    slider.setColour (juce::Slider::textBoxHighlightColourId, colourOf (node, PropertyIds::textBoxColour).contrasting (1.0f));
+    slider.setColour (juce::Slider::textBoxOutlineColourId, colourOf (node, PropertyIds::textBoxOutlineColour));
+    slider.setColour (juce::Label::textColourId, colourOf (node, PropertyIds::fontColour));
+    slider.setColour (juce::Label::backgroundColourId, innerLabelColour);
+    valueLabel.setColour (juce::Label::textColourId, colourOf (node, PropertyIds::fontColour));
+    valueLabel.setColour (juce::Label::backgroundColourId, colourOf (node, PropertyIds::textBoxColour));
+    valueLabel.lookAndFeelChanged();
+
+    writeLookProperties (node);
+    slider.setColour (juce::Label::outlineColourId, innerLabelColour);
+    slider.lookAndFeelChanged();
+}
+
+void TambornSlider::updateValueBox (int valueBoxMode)
+{
+    if (valueBoxMode == 1)
+        placeValueBox();
+    else
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+}
+
+void TambornSlider::placeValueBox()
+{
+    const auto boundsProperty = WidgetTree::getProperty (widgetData, PropertyIds::valueTextBoxBounds);
+    if (boundsProperty.isArray())
+        slider.getProperties().set ("valueTextBoxBounds", boundsProperty);
+
+    const auto width = truncated (juce::jmin (0.65f * static_cast<float> (getWidth()), 55.0f));
+
+    if (usingFilmStrip)
+    {
+        if (kind.contains ("rotary"))
+            slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, width, 15);
+        else
+            slider.setTextBoxStyle (slider.getTextBoxPosition(), false, width, 15);
+    }
+    else
+    {
+        slider.setTextBoxStyle (kind.contains ("horizontal") ? juce::Slider::TextBoxRight : juce::Slider::TextBoxBelow,
+                                false, width, 15);
+    }
+
+    slider.sendLookAndFeelChange();
+}
+
+void TambornSlider::createValuePopup()
+{
+    popupBubble.setColour (juce::BubbleComponent::backgroundColourId, juce::Colours::white);
+    popupBubble.setBounds (0, 0, 50, 20);
+    auto& host = owner->valueBubbleHost();
+    host.addChildComponent (popupBubble);
+    popupBubble.toFront (false);
+    popupBubble.setAlwaysOnTop (true);
+}
+
+void TambornSlider::showValuePopup (int milliseconds)
+{
+    popupText = buildPopupText (slider.getValue(), decimalPlaces, channel, popupPrefix, popupPostfix);
+
+    juce::AttributedString text;
+    text.append (popupText, juce::Font (14.0f), juce::Colours::black);
+    text.setJustification (juce::Justification::centred);
+
+    if (popupBubble.getParentComponent() != nullptr)
+        popupBubble.showAt (&slider, text, milliseconds, true, false);
+}
+
+void TambornSlider::showValueLabel (juce::Rectangle<int> bounds)
+{
+    addAndMakeVisible (valueLabel);
+    valueLabel.setBounds (bounds);
+}
+
+void TambornSlider::resized()
+{
+    const auto caption = currentDisplayText (widgetData).replace ("\\n", "\n");
+    if (caption.isNotEmpty())
+    {
+        captionLabel.setText (caption, juce::dontSendNotification);
+        captionLabel.setVisible (true);
+        if (kind.contains ("rotary") || kind.contains ("vertical"))
+            captionLabel.setJustificationType (juce::Justification::centred);
+    }
+
+    if (kind.contains ("rotary"))
+        layOutRotary (caption);
+    else if (kind.contains ("vertical"))
+        layOutVertical (caption);
+    else
+        layOutHorizontal (caption);
+
+    if (valueTextBox == 1.0f)
+        placeValueBox();
+
+    slider.setValue (initialValue, juce::dontSendNotification);
+    if (thumbImage.isValid())
+        thumb.setPositionFromValue (initialValue);
+    if (active == 0)
+        thumb.setEnabled (false);
+}
+
+void TambornSlider::layOutRotary (const juce::String& caption)
+{
+    const auto w = static_cast<float> (getWidth());
+    const auto h = static_cast<float> (getHeight());
+    juce::Rectangle<float> strip;
+
+    if (caption.isNotEmpty() && valueTextBox == 1.0f)
+    {
+        captionLabel.setBounds (box (0, 0, w, 0.2f * h));
+        slider.setBounds (box (0, 0.2f * h, w, h - 0.2f * h));
+        strip = { 0.2f * w, 0.2f * h, 0.6f * w, 0.6f * h };
+    }
+    else if (caption.isNotEmpty())
+    {
+        captionLabel.setBounds (box (0, h - 0.2f * h, w, 0.2f * h));
+        slider.setBounds (box (0, 0, w, h - 0.15f * h));
+        strip = { 0.09f * w, 0.0f, w - 0.175f * w, h - 0.175f * h };
+    }
+    else if (valueTextBox == 0.0f)
+    {
+        slider.setBounds (getLocalBounds());
+        strip = { 0.09f * w, 0.05f * h, w - 0.15f * w, h - 0.15f * h };
+    }
+    else
+    {
+        slider.setBounds (getLocalBounds());
+        strip = { 0.1f * w, 0.0f, w - 0.195f * w, h - 0.195f * h };
+    }
+
+    if (usingFilmStrip)
+        filmStripBounds = strip;
+}
+
+void TambornSlider::layOutVertical (const juce::String& caption)
+{
+    const auto w = static_cast<float> (getWidth());
+    const auto h = static_cast<float> (getHeight());
+    const auto stripSlider = box (0, h * filmStripRemoveFrom1, w, h - h * filmStripRemoveFrom2);
+    const auto labelBox = box (0, h - 20.0f, w, 20.0f);
+
+    if (caption.isNotEmpty())
+    {
+        const auto onTop = valueTextBox == 1.0f;
+        captionLabel.setBounds (onTop ? box (0, 1, w, 0.1f * h) : box (0, h - 0.1f * h, w, 0.1f * h));
+
+        if (! usingFilmStrip)
+        {
+            slider.setBounds (onTop ? box (0, 0.1f * h, w, h - 0.1f * h) : box (0, 0, w, h - 0.1f * h));
+        }
+        else if (onTop)
+        {
+            slider.setBounds (stripSlider);
+            filmStripBounds = { 0.0f, 0.1f * h, w, h - 0.15f * h };
+            showValueLabel (labelBox);
+        }
+        else
+        {
+            slider.setBounds (stripSlider);
+            filmStripBounds = { 0.0f, 0.0f, w, 0.9f * h };
+        }
+    }
+    else if (usingFilmStrip)
+    {
+        slider.setBounds (stripSlider);
+        if (valueTextBox == 0.0f)
+        {
+            filmStripBounds = { 0.0f, 0.0f, w, h };
+        }
+        else
+        {
+            filmStripBounds = { 0.0f, 0.0f, w, 0.9f * h };
+            showValueLabel (labelBox);
+        }
+    }
+    else if (thumbImage.isValid())
+    {
+        const auto thumbHeight = static_cast<float> (thumbImage.getHeight());
+        slider.setBounds (box (0, thumbHeight / 3.0f, w, h - 0.66f * thumbHeight));
+        thumb.setBounds (getWidth() / 2 - thumbImage.getWidth() / 2, thumb.getY(), thumbImage.getWidth(), thumbImage.getHeight());
+    }
+    else
+    {
+        slider.setBounds (getLocalBounds());
+    }
+}
+
+void TambornSlider::layOutHorizontal (const juce::String& caption)
+{
+    const auto w = static_cast<float> (getWidth());
+    const auto h = static_cast<float> (getHeight());
+    const auto labelBox = box (w - 50.0f, 0.5f * h - 12.5f, 50.0f, 25.0f);
+
+    if (caption.isNotEmpty())
+    {
+        const auto t = static_cast<float> (captionLabel.getFont().getStringWidth (caption) + 10);
+        captionLabel.setBounds (box (0, 0, t, h));
+
+        if (! usingFilmStrip)
+        {
+            slider.setBounds (box (t - 3.0f, 0, w - (t - 4.0f), h));
+            return;
+        }
+
+        slider.setBounds (box (w * filmStripRemoveFrom1 + t - 3.0f, 0, w - (t - 4.0f) - w * filmStripRemoveFrom2, h));
+        if (valueTextBox == 1.0f)
+        {
+            filmStripBounds = { t - 3.0f, 0.0f, w - 90.0f, h };
+            showValueLabel (labelBox);
+        }
+        else
+        {
+            filmStripBounds = { t - 3.0f, 0.0f, w - (t - 4.0f), h };
+        }
+    }
+    else if (usingFilmStrip)
+    {
+        slider.setBounds (box (w * filmStripRemoveFrom1, 0, w - w * filmStripRemoveFrom2, h));
+        if (valueTextBox == 0.0f)
+        {
+            filmStripBounds = { 0.0f, 0.0f, w, h };
+        }
+        else
+        {
+            filmStripBounds = { 0.0f, 0.0f, w - 50.0f, h };
+            showValueLabel (labelBox);
+        }
+    }
+    else if (thumbImage.isValid())
+    {
+        const auto thumbWidth = static_cast<float> (thumbImage.getWidth());
+        slider.setBounds (box (0.33f * thumbWidth, 0, w - 0.66f * thumbWidth, h));
+        thumb.setBounds (thumb.getX(), getHeight() / 2 - thumbImage.getHeight() / 2, thumbImage.getWidth(), thumbImage.getHeight());
+    }
+    else
+    {
+        slider.setBounds (getLocalBounds());
+    }
+}
+
+int TambornSlider::currentFrame()
+{
+    if (filmStripFrames < 1)
+        return 0;
+
+    const auto proportion = slider.valueToProportionOfLength (slider.getValue());
+    return juce::jlimit (0, filmStripFrames - 1, static_cast<int> ((filmStripFrames - 1) * proportion));
+}
+
+void TambornSlider::paint (juce::Graphics& g)
+{
+    if (usingFilmStrip)
+    {
+        if (! filmStripImage.isValid())
+            return;
+
+        const auto destination = sliderBounds.isArray() && sliderBounds.size() >= 4
+            ? juce::Rectangle<int> (static_cast<int> (sliderBounds[0]), static_cast<int> (sliderBounds[1]),
+                                    static_cast<int> (sliderBounds[2]), static_cast<int> (sliderBounds[3]))
+            : box (filmStripBounds.getX(), filmStripBounds.getY(), filmStripBounds.getWidth(), filmStripBounds.getHeight());
+
+        g.drawImage (filmStripImage, destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(),
+                     0, currentFrame() * frameHeight, frameWidth, frameHeight);
+        return;
+    }
+
+    if (! backgroundImage.isValid())
+        return;
+
+    const auto bw = static_cast<float> (backgroundImage.getWidth());
+    const auto bh = static_cast<float> (backgroundImage.getHeight());
+    const auto sw = static_cast<float> (slider.getWidth());
+    const auto sh = static_cast<float> (slider.getHeight());
+
+    if (kind.contains ("vertical"))
+        g.drawImage (backgroundImage, { sw / 2.0f - 0.5f * bw, static_cast<float> (slider.getY()), bw, sh });
+    else if (kind.contains ("horizontal"))
+        g.drawImage (backgroundImage, { static_cast<float> (thumbImage.isValid() ? thumbImage.getWidth() : 0) / 2.0f,
+                                        0.5f * sh - 0.5f * bh, 0.95f * sw, bh });
+}
+
+void TambornSlider::onInnerValueChange()
+{
+    if (usingFilmStrip || thumbImage.isValid())
+        repaint();
+
+    thumb.setPositionFromValue (slider.getValue());
+    valueLabel.setFont (juce::Font (25.0f));
+    valueLabel.setText (slider.getTextFromValue (slider.getValue()), juce::dontSendNotification);
+}
+
+void TambornSlider::mouseEnter (const juce::MouseEvent&) { if (showPopup) showValuePopup (100); }
+void TambornSlider::mouseMove (const juce::MouseEvent&)  { if (showPopup) showValuePopup (100); }
+void TambornSlider::mouseDown (const juce::MouseEvent&)  { if (showPopup) showValuePopup (1000); }
+void TambornSlider::mouseDrag (const juce::MouseEvent&)  { if (showPopup) showValuePopup (10); }
+void TambornSlider::mouseExit (const juce::MouseEvent&)  { if (showPopup) popupBubble.setVisible (false); }
+void TambornSlider::mouseUp (const juce::MouseEvent&)    { if (showPopup) popupBubble.setVisible (false); }
+
+void TambornSlider::valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property)
+{
+    if (property == PropertyIds::value)
+    {
+        slider.setValue (WidgetTree::getNumber (node, PropertyIds::value), juce::dontSendNotification);
+        if (thumbImage.isValid())
+            thumb.setPositionFromValue (slider.getValue());
+        repaint();
+        return;
+    }
+
+    if (property == PropertyIds::defaultValue)
+    {
+        slider.setDoubleClickReturnValue (true, WidgetTree::getNumber (node, PropertyIds::defaultValue), juce::ModifierKeys::altModifier);
+        return;
+    }
+
+    if (property == PropertyIds::imgslider)
+    {
+        const auto documentPath = owner->getProcessor().documentFile.getFullPathName();
+        resolveImageFiles (slider, node, documentPath, "slider");
+        resolveImageFiles (slider, node, documentPath, "sliderbg");
+        repaint();
+        return;
+    }
+
+    const auto caption = currentDisplayText (node);
+    captionLabel.setText (caption, juce::dontSendNotification);
+    captionLabel.setVisible (caption.isNotEmpty());
+
+    valueTextBox = WidgetTree::getNumber (node, PropertyIds::valueTextBox);
+    updateValueBox (truncated (valueTextBox));
+
+    auto& properties = slider.getProperties();
+    properties.set ("trackerthickness", WidgetTree::getNumber (node, PropertyIds::trackerThickness));
+    properties.set ("trackerinnerradius", WidgetTree::getNumber (node, PropertyIds::trackerInsideRadius));
+    properties.set ("trackerouterradius", WidgetTree::getNumber (node, PropertyIds::trackerOutsideRadius));
+
+    onCommonPropertyChanged (*this, node, property);
+
+    if (property == PropertyIds::left || property == PropertyIds::top || property == PropertyIds::width
+        || property == PropertyIds::height || property == PropertyIds::bounds)
+        slider.setValue (WidgetTree::getNumber (node, PropertyIds::value), juce::dontSendNotification);
+
+    applyColourProperties (node);
+    updateShowPopup (node);
+    slider.setTooltip (showPopup ? popupTextForValue (node) : juce::String());
+}

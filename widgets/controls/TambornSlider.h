@@ -1,0 +1,90 @@
+#pragma once
+
+#include "SliderThumb.h"
+
+#include <FlatButtonLookAndFeel.h>
+#include <TambornWidgetBase.h>
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+/** The rotary, horizontal and vertical slider widget: an inner juce::Slider, named like the
+    widget, that the editor listens to, with a caption, a value bubble, an optional picture
+    thumb over a background picture, and an optional filmstrip with its own value label.
+    The slider follows its node's value without notifying anybody. */
+class TambornSlider : public juce::Component,
+                      public juce::ValueTree::Listener,
+                      public TambornWidgetBase
+{
+public:
+    TambornSlider (juce::ValueTree node, EditorServices& ownerEditor);
+    ~TambornSlider() override;
+
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseEnter (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property) override;
+
+    void showValuePopup (int milliseconds);
+    /** The filmstrip frame that the current value draws; 0 when there are no frames. */
+    int currentFrame();
+
+    juce::ValueTree widgetData;
+    juce::Label captionLabel;
+    float velocity = 0.0f;
+    float increment = 0.0f;
+    float skew = 1.0f;
+    float min = 0.0f;
+    float max = 1.0f;
+    float initialValue = 0.0f;
+    float valueTextBox = 0.0f;
+    float trackerInsideRadius = 0.0f;
+    float trackerOutsideRadius = 0.0f;
+    float trackerThickness = 0.0f;
+    int decimalPlaces = 0;
+    float filmStripRemoveFrom1 = 0.0f;
+    float filmStripRemoveFrom2 = 0.0f;
+    juce::String kind;
+    juce::var sliderBounds;
+    juce::Slider slider;
+    juce::BubbleMessageComponent popupBubble { 250 };
+    juce::Image thumbImage;
+    juce::Image backgroundImage;
+    juce::String valuePostfix;
+    juce::String popupPrefix;
+    juce::String popupPostfix;
+    bool usingFilmStrip = false;
+    FlatButtonLookAndFeel flatLookAndFeel;
+    int filmStripFrames = 31;
+    juce::Image filmStripImage;
+    int frameWidth = 32;
+    int frameHeight = 32;
+    juce::Rectangle<float> filmStripBounds { 0.0f, 0.0f, 80.0f, 80.0f };
+    juce::Label valueLabel;
+    SliderThumb thumb { *this };
+    bool showPopup = true;
+
+private:
+    void configureSlider (juce::ValueTree node);
+    void loadFilmStrip (juce::ValueTree node);
+    void loadPictures (juce::ValueTree node);
+    void applyColourProperties (juce::ValueTree node);
+    void writeLookProperties (juce::ValueTree node);
+    void updateValueBox (int valueBoxMode);
+    void placeValueBox();
+    void setVelocityMode (juce::ValueTree node);
+    void createValuePopup();
+    void updateShowPopup (juce::ValueTree node);
+    void layOutRotary (const juce::String& caption);
+    void layOutVertical (const juce::String& caption);
+    void layOutHorizontal (const juce::String& caption);
+    void showValueLabel (juce::Rectangle<int> bounds);
+    void onInnerValueChange();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornSlider)
+};
