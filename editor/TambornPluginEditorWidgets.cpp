@@ -2,7 +2,9 @@
 
 #include <TambornCheckbox.h>
 #include <TambornEncoder.h>
+#include <TambornInfoButton.h>
 #include <TambornSlider.h>
+#include <TambornTextBox.h>
 #include <TambornXYPad.h>
 
 #include <Vocabulary.h>
@@ -32,14 +34,14 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "keyboarddisplay" }, {} },
         { { "csoundoutput" }, {}, 1 },
         { { "nslider" }, {} },
-        { { "textbox" }, {} },
+        { { "textbox" }, [] (auto node, auto& editor) { return std::make_unique<TambornTextBox> (node, editor); } },
         { { "texteditor" }, {} },
         { { "encoder" }, [] (auto node, auto& editor) { return std::make_unique<TambornEncoder> (node, editor); } },
         { { "soundfiler" }, {} },
         { { "button" }, {} },
         { { "filebutton" }, {} },
         { { "presetbutton" }, {} },
-        { { "infobutton" }, {} },
+        { { "infobutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornInfoButton> (node, editor, editor.formStyle()); } },
         { { "optionbutton" }, {} },
         { { "signaldisplay" }, {} },
         { { "gentable" }, {} },
