@@ -2,6 +2,7 @@
 
 #include <TambornCheckbox.h>
 #include <TambornEncoder.h>
+#include <TambornFileButton.h>
 #include <TambornInfoButton.h>
 #include <TambornSlider.h>
 #include <TambornTextBox.h>
@@ -39,7 +40,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "encoder" }, [] (auto node, auto& editor) { return std::make_unique<TambornEncoder> (node, editor); } },
         { { "soundfiler" }, {} },
         { { "button" }, {} },
-        { { "filebutton" }, {} },
+        { { "filebutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornFileButton> (node, editor); } },
         { { "presetbutton" }, {} },
         { { "infobutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornInfoButton> (node, editor, editor.formStyle()); } },
         { { "optionbutton" }, {} },

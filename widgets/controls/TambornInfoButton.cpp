@@ -1,5 +1,7 @@
 #include "TambornInfoButton.h"
 
+#include "ButtonColours.h"
+
 #include "Launcher.h"
 
 #include <EditorServices.h>
@@ -13,7 +15,7 @@ TambornInfoButton::TambornInfoButton (juce::ValueTree node, EditorServices& owne
 {
     widgetData.addListener (this);
     applyCommonProperties (*this, node);
-    setColours (node);
+    applyButtonColours (*this, node);
     setButtonText (TambornWidgetBase::text.replace ("\\n", "\n"));
     target = WidgetTree::getString (node, PropertyIds::file);
 
@@ -36,19 +38,6 @@ TambornInfoButton::~TambornInfoButton()
     setLookAndFeel (nullptr);
 }
 
-void TambornInfoButton::setColours (juce::ValueTree node)
-{
-    const auto colourOf = [&node] (const juce::Identifier& property)
-    {
-        return juce::Colour::fromString (WidgetTree::getString (node, property));
-    };
-
-    setColour (juce::TextButton::textColourOffId, colourOf (PropertyIds::fontColour));
-    setColour (juce::TextButton::buttonColourId, colourOf (PropertyIds::colour));
-    setColour (juce::TextButton::textColourOnId, colourOf (PropertyIds::onFontColour));
-    setColour (juce::TextButton::buttonOnColourId, colourOf (PropertyIds::onColour));
-}
-
 void TambornInfoButton::buttonClicked (juce::Button*)
 {
     // Relative to the document itself, never to a temporary copy of it.
@@ -63,7 +52,7 @@ void TambornInfoButton::buttonClicked (juce::Button*)
 
 void TambornInfoButton::valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property)
 {
-    setColours (node);
+    applyButtonColours (*this, node);
     onCommonPropertyChanged (*this, node, property);
     setButtonText (TambornWidgetBase::text.replace ("\\n", "\n"));
 }

@@ -23,7 +23,5 @@ public:
     FlatButtonLookAndFeel flatLookAndFeel;
 
 private:
-    void setColours (juce::ValueTree node);
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornInfoButton)
 };
