@@ -1,5 +1,5 @@
 <Tamborn>
-form caption("Tamborn Pluck") size(460, 210), colour(40, 44, 52)
+form caption("Tamborn Pluck") size(900, 620), colour(40, 44, 52)
 groupbox bounds(10, 10, 440, 190), text("Pluck"), colour(58, 64, 76) {
 rslider bounds(20, 40, 90, 90), channel("cutoff"), range(300, 12000, 2600, 0.3, 1), text("Cutoff")
 rslider bounds(120, 40, 90, 90), channel("resonance"), range(0, 0.9, 0.35, 1, 0.01), text("Resonance")
@@ -7,6 +7,13 @@ rslider bounds(220, 40, 90, 90), channel("release"), range(0.05, 3, 0.8, 1, 0.01
 rslider bounds(320, 40, 90, 90), channel("gain"), range(0, 1, 0.6, 1, 0.01), text("Gain")
 checkbox bounds(30, 150, 140, 25), channel("detune"), text("Detune"), value(1)
 }
+vslider bounds(470, 10, 50, 180), channel("brightness"), range(0, 1, 0.5, 1, 0.01), text("Bright")
+encoder bounds(530, 10, 80, 80), channel("spread"), text("Spread"), increment(0.01), repeatInterval(1), min(0), max(1), value(0.2), valueTextBox(1)
+xypad bounds(620, 10, 260, 200), channel("lfoRate", "lfoDepth"), rangeX(0.1, 10, 2), rangeY(0, 1, 0.3), text("LFO")
+checkbox bounds(470, 220, 90, 20), channel("waveSine"), text("Sine"), radioGroup("wave"), value(1)
+checkbox bounds(470, 245, 90, 20), channel("waveSaw"), text("Saw"), radioGroup("wave")
+checkbox bounds(470, 270, 90, 20), channel("waveSquare"), text("Square"), radioGroup("wave")
+filebutton bounds(620, 260, 120, 30), channel("sampleFile"), text("Load sample"), mode("file"), fileType("*.wav *.aif")
 </Tamborn>
 <CsoundSynthesizer>
 <CsOptions>
