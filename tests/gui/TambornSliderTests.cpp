@@ -143,3 +143,30 @@ TEST_F (SliderWidget, FollowsItsNodeWithoutTellingTheHost)
     EXPECT_FLOAT_EQ (static_cast<float> (widget.slider.getValue()), 7.0f);
     EXPECT_TRUE (log.events.isEmpty()) << log.events.joinIntoString (", ");
 }
+
+TEST_F (SliderWidget, TheBubbleShowsOnlyWhenItHasSomethingToSay)
+{
+    const struct { const char* extra; bool shown; const char* text; } cases[] {
+        { ", valueTextBox(1)", false, "" },
+        { ", valueTextBox(0)", true, "gain: 0.25" },
+        { ", valueTextBox(1), popupPrefix(\"Gain \"), popupPostfix(\" dB\")", true, "Gain 0.25 dB" },
+        { ", valueTextBox(0), popupText(\"0\")", false, "" },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        load (juce::String ("form size(400, 300)\nrslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 1, 0.25, 1, 0.01)")
+              + testCase.extra);
+        openEditor();
+        auto& widget = slider ("gain");
+        widget.decimalPlaces = 2;
+
+        EXPECT_EQ (widget.showPopup, testCase.shown) << testCase.extra;
+        if (testCase.shown)
+        {
+            widget.showValuePopup (100);
+            EXPECT_EQ (widget.popupText, testCase.text) << testCase.extra;
+        }
+        closeEditor();
+    }
+}
