@@ -170,3 +170,24 @@ TEST_F (SliderWidget, TheBubbleShowsOnlyWhenItHasSomethingToSay)
         closeEditor();
     }
 }
+
+TEST_F (SliderWidget, AThumbDragSnapsDownToWholeSteps)
+{
+    writePicture (scratch.folder.getChildFile ("thumb.png"), 10, 20);
+    load ("form size(400, 300)\n"
+          "hslider bounds(10, 10, 210, 30), channel(\"step\"), range(0, 1, 0, 1, 0.25), imgFile(\"Slider\", \"thumb.png\")");
+    openEditor();
+    auto& widget = slider ("step");
+    auto& thumb = widget.thumb;
+    ASSERT_EQ (thumb.getX(), 0);
+
+    // The track is 200 pixels: a step of 50. 130 pixels snap down to 100, a value of 0.5.
+    thumb.mouseDown (mouseEvent (thumb, { 0.0f, 5.0f }));
+    thumb.mouseDrag (mouseEvent (thumb, { 130.0f, 5.0f }));
+    thumb.mouseUp (mouseEvent (thumb, { 130.0f, 5.0f }));
+    runMessageLoopFor (30);
+
+    EXPECT_EQ (thumb.getX(), 100);
+    EXPECT_NEAR (widget.slider.getValue(), 0.5, 1.0e-6);
+    EXPECT_NEAR (channel ("step"), 0.5, 1.0e-6);
+}
