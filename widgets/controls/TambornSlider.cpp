@@ -203,9 +203,10 @@ void TambornSlider::loadFilmStrip (juce::ValueTree node)
     filmStripFrames = truncated (WidgetTree::getNumber (node, PropertyIds::filmStripFrames));
 
     const auto name = WidgetTree::getString (node, PropertyIds::filmStripImage);
-    const auto document = WidgetTree::getString (node, PropertyIds::csdfile);
-    const auto folder = document.isNotEmpty() ? juce::File (document).getParentDirectory()
-                                              : juce::File::getCurrentWorkingDirectory();
+    // Beside the document itself, never beside a temporary copy of it.
+    const auto document = owner->getProcessor().documentFile;
+    const auto folder = document != juce::File() ? document.getParentDirectory()
+                                                 : juce::File::getCurrentWorkingDirectory();
     const auto file = folder.getChildFile (name);
 
     if (name.isEmpty() || ! file.existsAsFile())
