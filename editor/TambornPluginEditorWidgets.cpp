@@ -5,8 +5,10 @@
 #include <TambornComboBox.h>
 #include <TambornCsoundConsole.h>
 #include <TambornEncoder.h>
+#include <TambornFileButton.h>
 #include <TambornGroupBox.h>
 #include <TambornImage.h>
+#include <TambornInfoButton.h>
 #include <TambornLabel.h>
 #include <TambornLight.h>
 #include <TambornListBox.h>
@@ -19,7 +21,9 @@
 #include <TambornRangeSlider.h>
 #include <TambornScrew.h>
 #include <TambornSlider.h>
+#include <TambornTextBox.h>
 #include <TambornTextEditor.h>
+
 #include <TambornXYPad.h>
 
 #include <Vocabulary.h>
@@ -61,14 +65,14 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "keyboarddisplay" }, {} },
         { { "csoundoutput" }, [] (auto node, auto& editor) { return std::make_unique<TambornCsoundConsole> (node, editor); }, 1 },
         { { "nslider" }, [] (auto node, auto& editor) { auto number = std::make_unique<TambornNumberSlider> (node, editor); number->slider.addListener (&editor); return number; } },
-        { { "textbox" }, {} },
+        { { "textbox" }, [] (auto node, auto& editor) { return std::make_unique<TambornTextBox> (node, editor); } },
         { { "texteditor" }, [] (auto node, auto& editor) { return std::make_unique<TambornTextEditor> (node, editor); } },
         { { "encoder" }, [] (auto node, auto& editor) { return std::make_unique<TambornEncoder> (node, editor); } },
         { { "soundfiler" }, {} },
         { { "button" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornButton> (node, editor); button->addListener (&editor); return button; } },
-        { { "filebutton" }, {} },
+        { { "filebutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornFileButton> (node, editor); } },
         { { "presetbutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornPresetButton> (node, editor); } },
-        { { "infobutton" }, {} },
+        { { "infobutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornInfoButton> (node, editor, editor.formStyle()); } },
         { { "optionbutton" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornOptionButton> (node, editor); button->addListener (&editor); return button; } },
         { { "signaldisplay" }, {} },
         { { "gentable" }, {} },

@@ -17,6 +17,13 @@ label bounds(540, 320, 120, 25), channel("marker"), text("Marker")
 hrange bounds(10, 360, 420, 30), channel("lowKey", "highKey"), range(0, 127, 36:96, 1, 1), text("Keys")
 nslider bounds(440, 360, 160, 30), channel("glide"), range(0, 2, 0.1, 1, 0.01), text("Glide"), align("left")
 csoundoutput bounds(10, 400, 880, 200), channel("console"), style("monospaced")
+vslider bounds(470, 10, 50, 180), channel("brightness"), range(0, 1, 0.5, 1, 0.01), text("Bright")
+encoder bounds(530, 10, 80, 80), channel("spread"), text("Spread"), increment(0.01), repeatInterval(1), min(0), max(1), value(0.2), valueTextBox(1)
+xypad bounds(620, 10, 260, 200), channel("lfoRate", "lfoDepth"), rangeX(0.1, 10, 2), rangeY(0, 1, 0.3), text("LFO")
+checkbox bounds(470, 220, 90, 20), channel("waveSine"), text("Sine"), radioGroup("wave"), value(1)
+checkbox bounds(470, 245, 90, 20), channel("waveSaw"), text("Saw"), radioGroup("wave")
+checkbox bounds(470, 270, 90, 20), channel("waveSquare"), text("Square"), radioGroup("wave")
+filebutton bounds(620, 260, 120, 30), channel("sampleFile"), text("Load sample"), mode("file"), fileType("*.wav *.aif")
 </Tamborn>
 <CsoundSynthesizer>
 <CsOptions>

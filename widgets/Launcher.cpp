@@ -3,8 +3,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-
-#include <thread>
+#include <unistd.h>
 
 #include <vector>
 
@@ -12,6 +11,19 @@ extern char** environ;
 
 namespace
 {
+    /** True when name is an executable program in one of the PATH folders. */
+    bool isOnPath (const juce::String& name)
+    {
+        const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
+        for (const auto& folder : juce::StringArray::fromTokens (path, ":", {}))
+        {
+            const auto candidate = juce::File::isAbsolutePath (folder) ? juce::File (folder).getChildFile (name) : juce::File();
+            if (candidate.existsAsFile() && ::access (candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
+                return true;
+        }
+        return false;
+    }
+
     Launcher::Handler& installedHandler()
     {
         static Launcher::Handler handler;
@@ -73,10 +85,13 @@ bool Launcher::run (const juce::StringArray& arguments)
 
 bool Launcher::spawnDetached (const juce::StringArray& arguments)
 {
-    if (arguments.isEmpty())
+    // The forked program's own start is not reported back, so look for it first.
+    if (arguments.isEmpty() || arguments[0].containsChar ('/') || ! isOnPath (arguments[0]))
         return false;
 
-    std::vector<std::string> texts;
+    // setsid forks the program into a session of its own and exits at once, so the child
+    // is reaped here without waiting for the program, and no thread outlives the plug-in.
+    std::vector<std::string> texts { "setsid", "--fork" };
     for (const auto& argument : arguments)
         texts.push_back (argument.toStdString());
 
@@ -89,8 +104,9 @@ bool Launcher::spawnDetached (const juce::StringArray& arguments)
     if (posix_spawnp (&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return false;
 
-    // The opener hands over to the registered program and exits soon; reap it off the
-    // message thread so that no zombie stays behind.
-    std::thread ([child] { int status = 0; waitpid (child, &status, 0); }).detach();
-    return true;
+    int status = 0;
+    if (waitpid (child, &status, 0) != child)
+        return false;
+
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }

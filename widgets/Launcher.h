@@ -28,7 +28,7 @@ public:
     static void setHandler (Handler replacement);
 
     /** Starts the program of arguments[0] with the rest as its arguments, found on the PATH,
-        without waiting for it. */
+        in a session of its own, without waiting for it. False when it cannot be started. */
     static bool spawnDetached (const juce::StringArray& arguments);
 
 private:

@@ -227,10 +227,12 @@ void TambornWidgetBase::resolveImageFiles (juce::Component& component, juce::Val
     else if (kind.contains ("slider"))      image = &PropertyIds::imgslider;
     else                                    return;
 
-    const auto imageFile = juce::File (csdFilePath).getParentDirectory()
-                               .getChildFile (WidgetTree::getString (node, *image));
+    // An empty name names no image; it is skipped before any look at the disk.
+    const auto name = WidgetTree::getString (node, *image);
+    if (name.isEmpty())
+        return;
 
-    // An empty name resolves to the folder itself, which is no image.
+    const auto imageFile = juce::File (csdFilePath).getParentDirectory().getChildFile (name);
     if (imageFile.existsAsFile())
         component.getProperties().set (*image, imageFile.getFullPathName());
 }

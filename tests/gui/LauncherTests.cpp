@@ -1,5 +1,6 @@
 #include "MessageLoop.h"
 #include "ProcessorTestDocuments.h"
+#include "RecordedLaunches.h"
 
 #include <Launcher.h>
 
@@ -7,24 +8,6 @@
 
 namespace
 {
-    /** Records what would have been started, and restores the real start afterwards. */
-    class RecordedLaunches
-    {
-    public:
-        RecordedLaunches()
-        {
-            Launcher::setHandler ([this] (const juce::StringArray& arguments)
-            {
-                launches.add (arguments);
-                return true;
-            });
-        }
-
-        ~RecordedLaunches() { Launcher::setHandler ({}); }
-
-        juce::Array<juce::StringArray> launches;
-    };
-
     bool waitForFile (const juce::File& file)
     {
         for (int i = 0; i < 200 && ! file.exists(); ++i)

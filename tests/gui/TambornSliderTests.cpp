@@ -143,3 +143,51 @@ TEST_F (SliderWidget, FollowsItsNodeWithoutTellingTheHost)
     EXPECT_FLOAT_EQ (static_cast<float> (widget.slider.getValue()), 7.0f);
     EXPECT_TRUE (log.events.isEmpty()) << log.events.joinIntoString (", ");
 }
+
+TEST_F (SliderWidget, TheBubbleShowsOnlyWhenItHasSomethingToSay)
+{
+    const struct { const char* extra; bool shown; const char* text; } cases[] {
+        { ", valueTextBox(1)", false, "" },
+        { ", valueTextBox(0)", true, "gain: 0.25" },
+        { ", valueTextBox(1), popupPrefix(\"Gain \"), popupPostfix(\" dB\")", true, "Gain 0.25 dB" },
+        { ", valueTextBox(0), popupText(\"0\")", false, "" },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        load (juce::String ("form size(400, 300)\nrslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 1, 0.25, 1, 0.01)")
+              + testCase.extra);
+        openEditor();
+        auto& widget = slider ("gain");
+        widget.decimalPlaces = 2;
+
+        EXPECT_EQ (widget.showPopup, testCase.shown) << testCase.extra;
+        if (testCase.shown)
+        {
+            widget.showValuePopup (100);
+            EXPECT_EQ (widget.popupText, testCase.text) << testCase.extra;
+        }
+        closeEditor();
+    }
+}
+
+TEST_F (SliderWidget, AThumbDragSnapsDownToWholeSteps)
+{
+    writePicture (scratch.folder.getChildFile ("thumb.png"), 10, 20);
+    load ("form size(400, 300)\n"
+          "hslider bounds(10, 10, 210, 30), channel(\"step\"), range(0, 1, 0, 1, 0.25), imgFile(\"Slider\", \"thumb.png\")");
+    openEditor();
+    auto& widget = slider ("step");
+    auto& thumb = widget.thumb;
+    ASSERT_EQ (thumb.getX(), 0);
+
+    // The track is 200 pixels: a step of 50. 130 pixels snap down to 100, a value of 0.5.
+    thumb.mouseDown (mouseEvent (thumb, { 0.0f, 5.0f }));
+    thumb.mouseDrag (mouseEvent (thumb, { 130.0f, 5.0f }));
+    thumb.mouseUp (mouseEvent (thumb, { 130.0f, 5.0f }));
+    runMessageLoopFor (30);
+
+    EXPECT_EQ (thumb.getX(), 100);
+    EXPECT_NEAR (widget.slider.getValue(), 0.5, 1.0e-6);
+    EXPECT_NEAR (channel ("step"), 0.5, 1.0e-6);
+}

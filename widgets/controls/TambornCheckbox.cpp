@@ -1,5 +1,7 @@
 #include "TambornCheckbox.h"
 
+#include "ButtonColours.h"
+
 #include <EditorServices.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
@@ -41,15 +43,7 @@ TambornCheckbox::~TambornCheckbox()
 
 void TambornCheckbox::applyColours (juce::ValueTree node)
 {
-    const auto colourOf = [&node] (const juce::Identifier& property)
-    {
-        return juce::Colour::fromString (WidgetTree::getString (node, property));
-    };
-
-    setColour (juce::TextButton::textColourOffId, colourOf (PropertyIds::fontColour));
-    setColour (juce::TextButton::textColourOnId, colourOf (PropertyIds::onFontColour));
-    setColour (juce::TextButton::buttonColourId, colourOf (PropertyIds::colour));
-    setColour (juce::TextButton::buttonOnColourId, colourOf (PropertyIds::onColour));
+    applyButtonColours (*this, node);
     getProperties().set ("shape", WidgetTree::getString (node, PropertyIds::shape).equalsIgnoreCase ("square"));
     getProperties().set ("corners", static_cast<double> (WidgetTree::getNumber (node, PropertyIds::corners)));
 }

@@ -10,6 +10,18 @@ namespace
     constexpr float pi = 3.1415927f;
     const juce::Colour innerLabelColour { 0xff050f14 };
 
+    // Keys of the values the look-and-feels read, made once rather than per widget.
+    const juce::Identifier trackerthicknessKey { "trackerthickness" };
+    const juce::Identifier trackerbgcolourKey { "trackerbgcolour" };
+    const juce::Identifier markercolourKey { "markercolour" };
+    const juce::Identifier markerthicknessKey { "markerthickness" };
+    const juce::Identifier markerstartKey { "markerstart" };
+    const juce::Identifier markerendKey { "markerend" };
+    const juce::Identifier gapmarkersKey { "gapmarkers" };
+    const juce::Identifier trackerinnerradiusKey { "trackerinnerradius" };
+    const juce::Identifier trackerouterradiusKey { "trackerouterradius" };
+    const juce::Identifier valueTextBoxBoundsKey { "valueTextBoxBounds" };
+
     juce::Colour colourOf (juce::ValueTree node, const juce::Identifier& property)
     {
         return juce::Colour::fromString (WidgetTree::getString (node, property));
@@ -78,9 +90,10 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
         && WidgetTree::getString (node, PropertyIds::imgslider).isEmpty()
         && WidgetTree::getString (node, PropertyIds::imgsliderbg).isEmpty())
     {
-        flatLookAndFeel.customFont = owner->widgetFont();
-        slider.setLookAndFeel (&flatLookAndFeel);
-        captionLabel.setLookAndFeel (&flatLookAndFeel);
+        flatLookAndFeel = std::make_unique<FlatButtonLookAndFeel>();
+        flatLookAndFeel->customFont = owner->widgetFont();
+        slider.setLookAndFeel (flatLookAndFeel.get());
+        captionLabel.setLookAndFeel (flatLookAndFeel.get());
     }
 
     slider.setTextValueSuffix (valuePostfix);
@@ -105,13 +118,13 @@ TambornSlider::~TambornSlider()
 void TambornSlider::writeLookProperties (juce::ValueTree node)
 {
     auto& properties = slider.getProperties();
-    properties.set ("trackerthickness", WidgetTree::getNumber (node, PropertyIds::trackerThickness));
-    properties.set ("trackerbgcolour", WidgetTree::getString (node, PropertyIds::trackerBackgroundColour));
-    properties.set ("markercolour", WidgetTree::getString (node, PropertyIds::markerColour));
-    properties.set ("markerthickness", WidgetTree::getNumber (node, PropertyIds::markerThickness));
-    properties.set ("markerstart", WidgetTree::getNumber (node, PropertyIds::markerStart));
-    properties.set ("markerend", WidgetTree::getNumber (node, PropertyIds::markerEnd));
-    properties.set ("gapmarkers", WidgetTree::getNumber (node, PropertyIds::gapMarkers));
+    properties.set (trackerthicknessKey, WidgetTree::getNumber (node, PropertyIds::trackerThickness));
+    properties.set (trackerbgcolourKey, WidgetTree::getString (node, PropertyIds::trackerBackgroundColour));
+    properties.set (markercolourKey, WidgetTree::getString (node, PropertyIds::markerColour));
+    properties.set (markerthicknessKey, WidgetTree::getNumber (node, PropertyIds::markerThickness));
+    properties.set (markerstartKey, WidgetTree::getNumber (node, PropertyIds::markerStart));
+    properties.set (markerendKey, WidgetTree::getNumber (node, PropertyIds::markerEnd));
+    properties.set (gapmarkersKey, WidgetTree::getNumber (node, PropertyIds::gapMarkers));
 }
 
 void TambornSlider::configureSlider (juce::ValueTree node)
@@ -131,9 +144,9 @@ void TambornSlider::configureSlider (juce::ValueTree node)
     velocity = WidgetTree::getNumber (node, PropertyIds::velocity);
 
     auto& properties = slider.getProperties();
-    properties.set ("trackerthickness", trackerThickness);
-    properties.set ("trackerinnerradius", trackerInsideRadius);
-    properties.set ("trackerouterradius", trackerOutsideRadius);
+    properties.set (trackerthicknessKey, trackerThickness);
+    properties.set (trackerinnerradiusKey, trackerInsideRadius);
+    properties.set (trackerouterradiusKey, trackerOutsideRadius);
     properties.set (PropertyIds::trackerCentre, WidgetTree::getNumber (node, PropertyIds::trackerCentre));
 
     // The model keeps max above min; an equal pair still needs a range the slider accepts.
@@ -190,9 +203,10 @@ void TambornSlider::loadFilmStrip (juce::ValueTree node)
     filmStripFrames = truncated (WidgetTree::getNumber (node, PropertyIds::filmStripFrames));
 
     const auto name = WidgetTree::getString (node, PropertyIds::filmStripImage);
-    const auto document = WidgetTree::getString (node, PropertyIds::csdfile);
-    const auto folder = document.isNotEmpty() ? juce::File (document).getParentDirectory()
-                                              : juce::File::getCurrentWorkingDirectory();
+    // Beside the document itself, never beside a temporary copy of it.
+    const auto document = owner->getProcessor().documentFile;
+    const auto folder = document != juce::File() ? document.getParentDirectory()
+                                                 : juce::File::getCurrentWorkingDirectory();
     const auto file = folder.getChildFile (name);
 
     if (name.isEmpty() || ! file.existsAsFile())
@@ -262,7 +276,7 @@ void TambornSlider::placeValueBox()
 {
     const auto boundsProperty = WidgetTree::getProperty (widgetData, PropertyIds::valueTextBoxBounds);
     if (boundsProperty.isArray())
-        slider.getProperties().set ("valueTextBoxBounds", boundsProperty);
+        slider.getProperties().set (valueTextBoxBoundsKey, boundsProperty);
 
     const auto width = truncated (juce::jmin (0.65f * static_cast<float> (getWidth()), 55.0f));
 
@@ -569,9 +583,9 @@ void TambornSlider::valueTreePropertyChanged (juce::ValueTree& node, const juce:
     updateValueBox (truncated (valueTextBox));
 
     auto& properties = slider.getProperties();
-    properties.set ("trackerthickness", WidgetTree::getNumber (node, PropertyIds::trackerThickness));
-    properties.set ("trackerinnerradius", WidgetTree::getNumber (node, PropertyIds::trackerInsideRadius));
-    properties.set ("trackerouterradius", WidgetTree::getNumber (node, PropertyIds::trackerOutsideRadius));
+    properties.set (trackerthicknessKey, WidgetTree::getNumber (node, PropertyIds::trackerThickness));
+    properties.set (trackerinnerradiusKey, WidgetTree::getNumber (node, PropertyIds::trackerInsideRadius));
+    properties.set (trackerouterradiusKey, WidgetTree::getNumber (node, PropertyIds::trackerOutsideRadius));
 
     onCommonPropertyChanged (*this, node, property);
 

@@ -59,7 +59,8 @@ public:
     juce::String popupPrefix;
     juce::String popupPostfix;
     bool usingFilmStrip = false;
-    FlatButtonLookAndFeel flatLookAndFeel;
+    /** Made only for the flat style: most sliders never draw with it. */
+    std::unique_ptr<FlatButtonLookAndFeel> flatLookAndFeel;
     int filmStripFrames = 31;
     juce::Image filmStripImage;
     int frameWidth = 32;

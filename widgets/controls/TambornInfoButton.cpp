@@ -1,0 +1,58 @@
+#include "TambornInfoButton.h"
+
+#include "ButtonColours.h"
+
+#include "Launcher.h"
+
+#include <EditorServices.h>
+#include <TambornPluginProcessor.h>
+#include <Vocabulary.h>
+#include <WidgetTree.h>
+
+TambornInfoButton::TambornInfoButton (juce::ValueTree node, EditorServices& ownerEditor, const juce::String& formStyle)
+    : TambornWidgetBase (&ownerEditor),
+      widgetData (node)
+{
+    widgetData.addListener (this);
+    applyCommonProperties (*this, node);
+    applyButtonColours (*this, node);
+    setButtonText (TambornWidgetBase::text.replace ("\\n", "\n"));
+    target = WidgetTree::getString (node, PropertyIds::file);
+
+    const auto documentPath = owner->getProcessor().documentFile.getFullPathName();
+    resolveImageFiles (*this, node, documentPath, "buttonon");
+    resolveImageFiles (*this, node, documentPath, "buttonoff");
+    addListener (this);
+
+    if (formStyle != "legacy"
+        && WidgetTree::getString (node, PropertyIds::style) == "flat"
+        && WidgetTree::getString (node, PropertyIds::imgbuttonon).isEmpty()
+        && WidgetTree::getString (node, PropertyIds::imgbuttonoff).isEmpty()
+        && WidgetTree::getString (node, PropertyIds::imgbuttonover).isEmpty())
+        setLookAndFeel (&flatLookAndFeel);
+}
+
+TambornInfoButton::~TambornInfoButton()
+{
+    widgetData.removeListener (this);
+    setLookAndFeel (nullptr);
+}
+
+void TambornInfoButton::buttonClicked (juce::Button*)
+{
+    // Relative to the document itself, never to a temporary copy of it.
+    const auto resolved = owner->getProcessor().documentFile.getParentDirectory().getChildFile (target);
+
+    // The opener is given the path or address as one argument; nothing else is accepted.
+    if (target.isNotEmpty() && resolved.existsAsFile())
+        Launcher::openFile (resolved);
+    else if (Launcher::isWebAddress (target))
+        Launcher::openWebAddress (target);
+}
+
+void TambornInfoButton::valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property)
+{
+    applyButtonColours (*this, node);
+    onCommonPropertyChanged (*this, node, property);
+    setButtonText (TambornWidgetBase::text.replace ("\\n", "\n"));
+}
