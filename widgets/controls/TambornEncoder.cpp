@@ -75,7 +75,7 @@ void TambornEncoder::readLookProperties (juce::ValueTree node)
     valueTextBox = static_cast<int> (WidgetTree::getNumber (node, PropertyIds::valueTextBox));
     colour = WidgetTree::getString (node, PropertyIds::colour);
     trackerColour = WidgetTree::getString (node, PropertyIds::trackerColour);
-    text = WidgetTree::getString (node, PropertyIds::text);
+    textValue = WidgetTree::getString (node, PropertyIds::text);
     captionLabel.setColour (juce::Label::textColourId, juce::Colour::fromString (WidgetTree::getString (node, PropertyIds::textColour)));
     valueLabel.setColour (juce::Label::textColourId, juce::Colour::fromString (WidgetTree::getString (node, PropertyIds::fontColour)));
 }
@@ -113,9 +113,9 @@ void TambornEncoder::resized()
         valueLabel.setText (valueText (3), juce::dontSendNotification);
     };
 
-    if (text.isNotEmpty())
+    if (textValue.isNotEmpty())
     {
-        captionLabel.setText (text, juce::dontSendNotification);
+        captionLabel.setText (textValue, juce::dontSendNotification);
         captionLabel.setJustificationType (juce::Justification::centred);
         captionLabel.setVisible (true);
 

@@ -37,7 +37,7 @@ TambornFileButton::TambornFileButton (juce::ValueTree node, EditorServices& owne
     if (const auto tip = WidgetTree::getString (node, PropertyIds::popupText); tip.isNotEmpty())
         setTooltip (tip);
 
-    setButtonText (TambornWidgetBase::text.replace ("\\n", "\n"));
+    setButtonText (TambornWidgetBase::textValue.replace ("\\n", "\n"));
     filePatterns = WidgetTree::getString (node, PropertyIds::fileType).replace (" ", ";");
 
     const auto documentPath = document().getFullPathName();
@@ -91,7 +91,7 @@ void TambornFileButton::valueTreePropertyChanged (juce::ValueTree& node, const j
 {
     setColours (node);
     onCommonPropertyChanged (*this, node, property);
-    setButtonText (TambornWidgetBase::text.replace ("\\n", "\n"));
+    setButtonText (TambornWidgetBase::textValue.replace ("\\n", "\n"));
     if (isChooserMode (mode))
         sendFileToChannel (node);
     setTooltip (popupTextForValue (node));

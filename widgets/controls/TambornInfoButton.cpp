@@ -16,7 +16,7 @@ TambornInfoButton::TambornInfoButton (juce::ValueTree node, EditorServices& owne
     widgetData.addListener (this);
     applyCommonProperties (*this, node);
     applyButtonColours (*this, node);
-    setButtonText (TambornWidgetBase::text.replace ("\\n", "\n"));
+    setButtonText (TambornWidgetBase::textValue.replace ("\\n", "\n"));
     target = WidgetTree::getString (node, PropertyIds::file);
 
     const auto documentPath = owner->getProcessor().documentFile.getFullPathName();
@@ -54,5 +54,5 @@ void TambornInfoButton::valueTreePropertyChanged (juce::ValueTree& node, const j
 {
     applyButtonColours (*this, node);
     onCommonPropertyChanged (*this, node, property);
-    setButtonText (TambornWidgetBase::text.replace ("\\n", "\n"));
+    setButtonText (TambornWidgetBase::textValue.replace ("\\n", "\n"));
 }

@@ -114,7 +114,7 @@ void TambornNumberSlider::valueTreePropertyChanged (juce::ValueTree&, const juce
     label.setColour (juce::Label::textColourId, juce::Colour::fromString (WidgetTree::getString (node, PropertyIds::textColour)));
     onCommonPropertyChanged (*this, node, property);
     labelPosition = WidgetTree::getString (node, PropertyIds::align);
-    label.setText (text.replace ("\\n", "\n"), juce::dontSendNotification);
+    label.setText (textValue.replace ("\\n", "\n"), juce::dontSendNotification);
     applyFontSize();
     slider.lookAndFeelChanged();
     resized();

@@ -49,7 +49,7 @@ TambornPresetButton::TambornPresetButton (juce::ValueTree widgetNode, EditorServ
         setButtonText (juce::File::isAbsolutePath (value) && juce::File (value).existsAsFile()
                            ? juce::File (value).getFileNameWithoutExtension() : value);
     else
-        setButtonText (TambornWidgetBase::text.replace ("\\n", "\n"));
+        setButtonText (TambornWidgetBase::textValue.replace ("\\n", "\n"));
 
     showNameAsText = static_cast<int> (WidgetTree::getNumber (node, PropertyIds::presetNameAsText)) == 1;
 
@@ -376,7 +376,7 @@ void TambornPresetButton::valueTreePropertyChanged (juce::ValueTree&, const juce
     {
         onCommonPropertyChanged (*this, node, property);
         setColours (node);
-        setButtonText (TambornWidgetBase::text.replace ("\\n", "\n"));
+        setButtonText (TambornWidgetBase::textValue.replace ("\\n", "\n"));
         setTooltip (popupTextForValue (node));
     }
 }

@@ -271,7 +271,7 @@ void TambornXYPad::paint (juce::Graphics& g)
     auto font = owner->widgetFont();
     if (font.getHeight() > 900.0f)
         font = juce::Font (juce::Font::getDefaultSansSerifFontName(), 11.5f, juce::Font::bold);
-    const auto caption = text.replace ("\\n", "\n");
+    const auto caption = textValue.replace ("\\n", "\n");
     const auto textWidth = font.getStringWidth (caption);
     const auto textHeight = static_cast<int> (font.getHeight());
     g.setFont (font);
