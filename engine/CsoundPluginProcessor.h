@@ -194,6 +194,7 @@ public:
     int latencySetting = 32;
 
 private:
+    void silenceEngineOutput();
     void writeTransportChannels (const juce::AudioPlayHead::CurrentPositionInfo& position);
     bool readPlayHead (juce::AudioPlayHead::CurrentPositionInfo& position);
     void writeWidgetChannels (juce::ValueTree widgetTree);

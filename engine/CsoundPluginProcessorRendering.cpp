@@ -2,6 +2,7 @@
 
 #include <Vocabulary.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -116,13 +117,15 @@ template void CsoundPluginProcessor::renderBlock (juce::AudioBuffer<double>&, ju
 
 void CsoundPluginProcessor::performKsmpsCycle()
 {
-    if (csound == nullptr)
+    // An ended performance stays silent until the next compile.
+    if (csound == nullptr || csoundFinished)
         return;
 
     engineReadMidi = false;
 
     if (csound->PerformKsmps() != 0)
     {
+        silenceEngineOutput();
         csoundFinished = true;
         midiInputBuffer.clear();
         return;
@@ -155,6 +158,13 @@ void CsoundPluginProcessor::performKsmpsCycle()
     }
 
     csoundFinished = false;
+}
+
+void CsoundPluginProcessor::silenceEngineOutput()
+{
+    // The engine leaves its last control period in the buffer, which would otherwise repeat.
+    if (spout != nullptr && ksmps > 0)
+        std::fill_n (spout, static_cast<size_t> (ksmps) * csound->GetNchnls(), 0.0);
 }
 
 bool CsoundPluginProcessor::readPlayHead (juce::AudioPlayHead::CurrentPositionInfo& position)

@@ -1,6 +1,8 @@
 // Runs the built plug-in bundle through tamborn-host, as a user's host would load it.
 #include "HostProcess.h"
 
+#include <algorithm>
+
 namespace
 {
     struct Levels
@@ -170,6 +172,27 @@ TEST_F (BundleFolder, BrokenDocumentIsSilent)
     const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5" });
     EXPECT_EQ (run.exitCode, 0) << run.output;
     expectSilence (run.levels (0));
+}
+
+TEST_F (BundleFolder, OutputIsDigitalSilenceOnceTheScoreHasEnded)
+{
+    const auto bundle = installBundle ("Tamborn");
+    writeDocument ("Tamborn.csd", sineDocument (440.0).replace ("i1 0 3600", "i1 0 0.5"));
+    const auto wav = scratch.folder.getChildFile ("ended.wav");
+
+    const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "3", "--out", wav.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto rendered = E2e::readWav (wav);
+    ASSERT_EQ (rendered.getNumSamples(), 3 * 48000);
+    EXPECT_GT (rendered.getMagnitude (0, 0, 24000), 0.4f);
+
+    for (int channel = 0; channel < rendered.getNumChannels(); ++channel)
+    {
+        const auto* samples = rendered.getReadPointer (channel);
+        const auto firstSound = std::find_if (samples + 48000, samples + 3 * 48000, [] (float sample) { return sample != 0.0f; });
+        EXPECT_EQ (firstSound - samples, 3 * 48000) << "channel " << channel;
+    }
 }
 
 // The plug-in looks at its document every 10.02 s, on its own message thread.
