@@ -29,10 +29,12 @@ CsoundPluginProcessor::CsoundPluginProcessor (juce::File csdFile, const BusesPro
 {
     initialiseCsoundLibrary();
     numCsoundOutputChannels = getTotalNumOutputChannels();
+    consoleDrainTimer.startTimer (100);
 }
 
 CsoundPluginProcessor::~CsoundPluginProcessor()
 {
+    consoleDrainTimer.stopTimer();
     cancelPendingUpdate();
     destroyCsoundGlobals();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConsoleDrainTimer.h"
+#include "ConsoleTail.h"
 #include "CsdHeader.h"
 #include "GraphDisplayBuffer.h"
 #include "SequencerGrid.h"
@@ -122,8 +124,13 @@ public:
     void addSequencerGrid (int rows, int columns, const juce::String& channel);
     void setSequencerGridCell (int column, int row, const juce::String& channel, const juce::String& text);
 
-    /** Takes the engine's buffered console messages, filtered, logs them and returns them. */
+    /** Moves the engine's buffered console messages, filtered and logged, into consoleTail and
+        returns the text that reached the tail since the previous call. */
     juce::String drainConsoleMessages();
+
+    /** The latest console text. The processor's own timer drains the engine into it every
+        100 ms, editor or not, so the engine's buffer never grows without bound. */
+    ConsoleTail consoleTail;
 
     /** The text of a string channel, at most 4095 bytes, read under the channel's lock. */
     juce::String readStringChannel (const juce::String& channelName);
@@ -194,11 +201,19 @@ public:
     int latencySetting = 32;
 
 private:
+    /** The console drain: filters, logs and keeps the engine's messages, and notices the end. */
+    void moveEngineMessagesToTail();
     void silenceEngineOutput();
     void writeTransportChannels (const juce::AudioPlayHead::CurrentPositionInfo& position);
     bool readPlayHead (juce::AudioPlayHead::CurrentPositionInfo& position);
     void writeWidgetChannels (juce::ValueTree widgetTree);
     void writeReservedChannels();
+
+    /** Held while the engine instance is exchanged, and by the console drain. */
+    juce::CriticalSection engineExchangeLock;
+    std::atomic<bool> endOfPerformanceReported { false };
+    juce::uint64 returnedConsolePosition = 0;
+    ConsoleDrainTimer consoleDrainTimer { [this] { moveEngineMessagesToTail(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CsoundPluginProcessor)
 };

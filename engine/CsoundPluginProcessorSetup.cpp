@@ -127,6 +127,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
 
     {
         const juce::ScopedLock sl (getCallbackLock());
+        const juce::ScopedLock exchange (engineExchangeLock);
 
         destroyCsoundGlobals();
         previousCsound = std::move (csound);
@@ -145,6 +146,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
             // The first sample processed performs a control period at once.
             ksmpsPosition = ksmps;
             csoundFinished = false;
+            endOfPerformanceReported = false;
         }
     }
 
