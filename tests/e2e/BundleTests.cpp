@@ -195,6 +195,32 @@ TEST_F (BundleFolder, OutputIsDigitalSilenceOnceTheScoreHasEnded)
     }
 }
 
+TEST_F (BundleFolder, MidiFileReaderOnANegativeTrackEndsItsNoteWithoutTakingTheHostDown)
+{
+    const auto bundle = installBundle ("Tamborn");
+    const auto midiFile = scratch.folder.getChildFile ("phrase.mid");
+    {
+        juce::MidiMessageSequence track;
+        track.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
+        track.addEvent (juce::MidiMessage::noteOff (1, 60), 960);
+        juce::MidiFile file;
+        file.setTicksPerQuarterNote (960);
+        file.addTrack (track);
+        juce::FileOutputStream stream (midiFile);
+        ASSERT_TRUE (stream.openedOk());
+        file.writeTo (stream);
+    }
+
+    writeDocument ("Tamborn.csd", sineDocument (440.0).replace (
+        "kamp chnget \"amp\"",
+        "ks[], kc[], k1[], k2[], kcount, kany tambornMidiFileReader \"" + midiFile.getFullPathName() + "\", -1, 1, 0, 1, 0\n"
+        "kamp = kcount"));
+
+    const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "1" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    expectSilence (run.levels (0));
+}
+
 // The plug-in looks at its document every 10.02 s, on its own message thread.
 TEST_F (BundleFolder, LiveReloadOfAnEditedDocumentChangesTheSound)
 {
