@@ -83,7 +83,8 @@ public:
         an existing tree handle is pointed at widgetTree. */
     void createCsoundGlobals (juce::ValueTree widgetTree);
 
-    /** Detaches the current logger and destroys the engine globals with their objects. */
+    /** Detaches the current logger, ends the instance's performance (the notes' deinit runs)
+        and destroys the engine globals with their objects. */
     void destroyCsoundGlobals();
 
     /** Opens "<document stem>_Log.txt" beside the document and makes it the current logger. */

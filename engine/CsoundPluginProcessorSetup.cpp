@@ -198,6 +198,8 @@ void CsoundPluginProcessor::destroyCsoundGlobals()
     if (csound == nullptr)
         return;
 
+    // Ends the notes still playing first: their deinit callbacks use the globals.
+    csound->Cleanup();
     EngineGlobals::destroyAll (csound->GetCsound());
     csoundParams.reset();
 }

@@ -221,6 +221,17 @@ TEST_F (BundleFolder, MidiFileReaderOnANegativeTrackEndsItsNoteWithoutTakingTheH
     expectSilence (run.levels (0));
 }
 
+TEST_F (BundleFolder, ClosingWithAHeldMidiSenderNoteReportsNoError)
+{
+    const auto bundle = installBundle ("Tamborn");
+    writeDocument ("Tamborn.csd", sineDocument (0.0).replace ("icps cpsmidi\n", "icps cpsmidi\ntambornMidiSender\nxtratim 60\n"));
+
+    const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5", "--midi", "note:60" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    expectTone (run.levels (0), 261.6);
+    EXPECT_FALSE (run.output.contains ("global pointer is not valid")) << run.output;
+}
+
 // The plug-in looks at its document every 10.02 s, on its own message thread.
 TEST_F (BundleFolder, LiveReloadOfAnEditedDocumentChangesTheSound)
 {
