@@ -87,7 +87,8 @@ bool CsoundPluginProcessor::hasEditor() const { return true; }
 int CsoundPluginProcessor::getNumPrograms() { return 1; }
 int CsoundPluginProcessor::getCurrentProgram() { return 0; }
 void CsoundPluginProcessor::setCurrentProgram (int) {}
-const juce::String CsoundPluginProcessor::getProgramName (int) { return {}; }
+// The one program carries the plug-in's name, which is its document's name.
+const juce::String CsoundPluginProcessor::getProgramName (int) { return getName(); }
 void CsoundPluginProcessor::changeProgramName (int, const juce::String&) {}
 
 void CsoundPluginProcessor::getStateInformation (juce::MemoryBlock&) {}
