@@ -133,6 +133,9 @@ public:
         100 ms, editor or not, so the engine's buffer never grows without bound. */
     ConsoleTail consoleTail;
 
+    /** Logs text and appends it to consoleTail. */
+    void writeToConsole (const juce::String& text);
+
     /** The text of a string channel, at most 4095 bytes, read under the channel's lock. */
     juce::String readStringChannel (const juce::String& channelName);
 
@@ -204,6 +207,8 @@ public:
 private:
     /** The console drain: filters, logs and keeps the engine's messages, and notices the end. */
     void moveEngineMessagesToTail();
+    /** The messages of a compile, taken from the new instance before it replaces the current one. */
+    void moveCompileMessagesToTail (Csound& engine);
     void silenceEngineOutput();
     void writeTransportChannels (const juce::AudioPlayHead::CurrentPositionInfo& position);
     bool readPlayHead (juce::AudioPlayHead::CurrentPositionInfo& position);

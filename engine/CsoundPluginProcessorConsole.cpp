@@ -8,6 +8,25 @@ namespace
             || message.contains ("is muted")
             || message.contains ("Score finished in csoundPerformKsmps()");
     }
+
+    /** Takes the messages the engine holds now, without those the console filter drops. */
+    juce::String takeEngineMessages (Csound& engine)
+    {
+        juce::String messages;
+
+        // The engine counts its messages by walking them: counted once, not once per message.
+        for (auto count = engine.GetMessageCnt(); count > 0; --count)
+        {
+            const juce::String message (juce::CharPointer_UTF8 (engine.GetFirstMessage()));
+
+            if (! isFilteredConsoleMessage (message))
+                messages += message;
+
+            engine.PopFirstMessage();
+        }
+
+        return messages;
+    }
 }
 
 void CsoundPluginProcessor::moveEngineMessagesToTail()
@@ -21,17 +40,7 @@ void CsoundPluginProcessor::moveEngineMessagesToTail()
         if (csound == nullptr)
             return;
 
-        // The engine counts its messages by walking them: counted once, not once per message.
-        for (auto count = csound->GetMessageCnt(); count > 0; --count)
-        {
-            const juce::String message (juce::CharPointer_UTF8 (csound->GetFirstMessage()));
-
-            if (! isFilteredConsoleMessage (message))
-                messages += message;
-
-            csound->PopFirstMessage();
-        }
-
+        messages = takeEngineMessages (*csound);
         ended = csoundFinished && ! endOfPerformanceReported.exchange (true);
     }
 
@@ -42,11 +51,22 @@ void CsoundPluginProcessor::moveEngineMessagesToTail()
         suspendProcessing (true);
     }
 
-    if (messages.isEmpty())
+    writeToConsole (messages);
+}
+
+void CsoundPluginProcessor::moveCompileMessagesToTail (Csound& engine)
+{
+    // Logged at once, so that the host's log shows why a document does not compile.
+    writeToConsole (takeEngineMessages (engine));
+}
+
+void CsoundPluginProcessor::writeToConsole (const juce::String& text)
+{
+    if (text.isEmpty())
         return;
 
-    juce::Logger::writeToLog (messages);
-    consoleTail.append (messages);
+    juce::Logger::writeToLog (text);
+    consoleTail.append (text);
 }
 
 juce::String CsoundPluginProcessor::drainConsoleMessages()

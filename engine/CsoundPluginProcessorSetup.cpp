@@ -123,6 +123,8 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
     if (csdText.contains ("<Csound") || csdText.contains ("</Csound"))
         newCompileResult = newCsound->Compile (file.getFullPathName().toRawUTF8());
 
+    moveCompileMessagesToTail (*newCsound);
+
     std::unique_ptr<Csound> previousCsound;
 
     {

@@ -164,7 +164,7 @@ TEST_F (BundleFolder, MissingDocumentIsLoggedAndSilent)
     expectSilence (run.levels (0));
 }
 
-TEST_F (BundleFolder, BrokenDocumentIsSilent)
+TEST_F (BundleFolder, BrokenDocumentIsSilentAndTheHostsLogSaysWhy)
 {
     const auto bundle = installBundle ("Tamborn");
     writeDocument ("Tamborn.csd", sineDocument (440.0).replace ("outs a1, a1", "outs a1, a1\nnot an opcode here"));
@@ -172,6 +172,11 @@ TEST_F (BundleFolder, BrokenDocumentIsSilent)
     const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5" });
     EXPECT_EQ (run.exitCode, 0) << run.output;
     expectSilence (run.levels (0));
+
+    // The engine's own message, with the line of the typo, reaches the host's log.
+    EXPECT_TRUE (run.output.contains ("error: syntax error")) << run.output;
+    EXPECT_TRUE (run.output.contains ("Tamborn.csd (1), line 18:")) << run.output;
+    EXPECT_TRUE (run.output.contains ("csound not compiled")) << run.output;
 }
 
 TEST_F (BundleFolder, OutputIsDigitalSilenceOnceTheScoreHasEnded)
