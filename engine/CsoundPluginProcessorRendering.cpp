@@ -117,9 +117,15 @@ template void CsoundPluginProcessor::renderBlock (juce::AudioBuffer<double>&, ju
 
 void CsoundPluginProcessor::performKsmpsCycle()
 {
-    // An ended performance stays silent until the next compile.
-    if (csound == nullptr || csoundFinished)
+    if (csound == nullptr)
         return;
+
+    // An ended performance stays silent until the next compile, and reads no MIDI.
+    if (csoundFinished)
+    {
+        midiInputBuffer.clear();
+        return;
+    }
 
     engineReadMidi = false;
 
