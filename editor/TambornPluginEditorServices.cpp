@@ -218,8 +218,6 @@ void TambornPluginEditor::endSliderGesture (juce::Slider& slider) { sliderDragEn
 
 juce::String TambornPluginEditor::consoleTextSince (juce::uint64& position)
 {
-    // The processor's drain is the only reader of the engine's console so far.
-    auto text = processor.drainConsoleMessages();
-    position += static_cast<juce::uint64> (text.getNumBytesAsUTF8());
-    return text;
+    // The processor's timer is the one drain of the engine; readers follow its tail.
+    return processor.consoleTail.getTextSince (position, position);
 }

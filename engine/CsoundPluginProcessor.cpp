@@ -29,11 +29,13 @@ CsoundPluginProcessor::CsoundPluginProcessor (juce::File csdFile, const BusesPro
 {
     initialiseCsoundLibrary();
     numCsoundOutputChannels = getTotalNumOutputChannels();
+    consoleDrainTimer.startTimer (100);
 }
 
 CsoundPluginProcessor::~CsoundPluginProcessor()
 {
     guiRefreshSignal.cancel();
+    consoleDrainTimer.stopTimer();
     destroyCsoundGlobals();
 
     // The engine does not release its message buffer when it is destroyed.
@@ -85,7 +87,8 @@ bool CsoundPluginProcessor::hasEditor() const { return true; }
 int CsoundPluginProcessor::getNumPrograms() { return 1; }
 int CsoundPluginProcessor::getCurrentProgram() { return 0; }
 void CsoundPluginProcessor::setCurrentProgram (int) {}
-const juce::String CsoundPluginProcessor::getProgramName (int) { return {}; }
+// The one program carries the plug-in's name, which is its document's name.
+const juce::String CsoundPluginProcessor::getProgramName (int) { return getName(); }
 void CsoundPluginProcessor::changeProgramName (int, const juce::String&) {}
 
 void CsoundPluginProcessor::getStateInformation (juce::MemoryBlock&) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConsoleDrainTimer.h"
+#include "ConsoleTail.h"
 #include "CsdHeader.h"
 #include "GraphDisplayBuffer.h"
 #include "GuiRefreshSignal.h"
@@ -87,7 +89,8 @@ public:
         an existing tree handle is pointed at widgetTree. */
     void createCsoundGlobals (juce::ValueTree widgetTree);
 
-    /** Detaches the current logger and destroys the engine globals with their objects. */
+    /** Detaches the current logger, ends the instance's performance (the notes' deinit runs)
+        and destroys the engine globals with their objects. */
     void destroyCsoundGlobals();
 
     /** Opens "<document stem>_Log.txt" beside the document and makes it the current logger. */
@@ -128,8 +131,16 @@ public:
     void addSequencerGrid (int rows, int columns, const juce::String& channel);
     void setSequencerGridCell (int column, int row, const juce::String& channel, const juce::String& text);
 
-    /** Takes the engine's buffered console messages, filtered, logs them and returns them. */
+    /** Moves the engine's buffered console messages, filtered and logged, into consoleTail and
+        returns the text that reached the tail since the previous call. */
     juce::String drainConsoleMessages();
+
+    /** The latest console text. The processor's own timer drains the engine into it every
+        100 ms, editor or not, so the engine's buffer never grows without bound. */
+    ConsoleTail consoleTail;
+
+    /** Logs text and appends it to consoleTail. */
+    void writeToConsole (const juce::String& text);
 
     /** The text of a string channel, at most 4095 bytes, read under the channel's lock. */
     juce::String readStringChannel (const juce::String& channelName);
@@ -204,6 +215,11 @@ public:
     void reportLatency();
 
 private:
+    /** The console drain: filters, logs and keeps the engine's messages, and notices the end. */
+    void moveEngineMessagesToTail();
+    /** The messages of a compile, taken from the new instance before it replaces the current one. */
+    void moveCompileMessagesToTail (Csound& engine);
+    void silenceEngineOutput();
     void writeTransportChannels (const juce::AudioPlayHead::CurrentPositionInfo& position);
     bool readPlayHead (juce::AudioPlayHead::CurrentPositionInfo& position);
     /** The play head of the current block, read once at its start. */
@@ -217,6 +233,12 @@ private:
     void followGuiRefreshInterval();
     void writeWidgetChannels (juce::ValueTree widgetTree);
     void writeReservedChannels();
+
+    /** Held while the engine instance is exchanged, and by the console drain. */
+    juce::CriticalSection engineExchangeLock;
+    std::atomic<bool> endOfPerformanceReported { false };
+    juce::uint64 returnedConsolePosition = 0;
+    ConsoleDrainTimer consoleDrainTimer { [this] { moveEngineMessagesToTail(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CsoundPluginProcessor)
 };

@@ -39,13 +39,6 @@ namespace
 
         return caption.contains ("fft");
     }
-
-    bool isFilteredConsoleMessage (const juce::String& message)
-    {
-        return message.contains ("midi channel")
-            || message.contains ("is muted")
-            || message.contains ("Score finished in csoundPerformKsmps()");
-    }
 }
 
 void CsoundPluginProcessor::makeGraphCallback (CSOUND* engine, WINDAT* window, const char*)
@@ -208,35 +201,6 @@ void CsoundPluginProcessor::setSequencerGridCell (int column, int row, const juc
     for (auto* grid : sequencerGrids)
         if (grid->channel == channel && juce::isPositiveAndBelow (column, grid->columns.size()))
             grid->columns[column]->set (row, text);
-}
-
-juce::String CsoundPluginProcessor::drainConsoleMessages()
-{
-    if (csound == nullptr)
-        return {};
-
-    const auto count = csound->GetMessageCnt();
-    csoundOutput = {};
-
-    if (count != 0)
-    {
-        while (csound->GetMessageCnt() > 0)
-        {
-            const juce::String message (juce::CharPointer_UTF8 (csound->GetFirstMessage()));
-
-            if (! isFilteredConsoleMessage (message))
-                csoundOutput += message;
-
-            csound->PopFirstMessage();
-        }
-
-        juce::Logger::writeToLog (csoundOutput);
-
-        if (csoundFinished)
-            suspendProcessing (true);
-    }
-
-    return csoundOutput;
 }
 
 juce::String CsoundPluginProcessor::readStringChannel (const juce::String& channelName)

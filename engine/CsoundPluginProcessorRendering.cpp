@@ -2,6 +2,7 @@
 
 #include <Vocabulary.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -123,10 +124,18 @@ void CsoundPluginProcessor::performKsmpsCycle()
     if (csound == nullptr)
         return;
 
+    // An ended performance stays silent until the next compile, and reads no MIDI.
+    if (csoundFinished)
+    {
+        midiInputBuffer.clear();
+        return;
+    }
+
     engineReadMidi = false;
 
     if (csound->PerformKsmps() != 0)
     {
+        silenceEngineOutput();
         csoundFinished = true;
         midiInputBuffer.clear();
         return;
@@ -162,6 +171,13 @@ void CsoundPluginProcessor::performKsmpsCycle()
     }
 
     csoundFinished = false;
+}
+
+void CsoundPluginProcessor::silenceEngineOutput()
+{
+    // The engine leaves its last control period in the buffer, which would otherwise repeat.
+    if (spout != nullptr && ksmps > 0)
+        std::fill_n (spout, static_cast<size_t> (ksmps) * csound->GetNchnls(), 0.0);
 }
 
 bool CsoundPluginProcessor::readPlayHead (juce::AudioPlayHead::CurrentPositionInfo& position)

@@ -124,10 +124,13 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
     if (csdText.contains ("<Csound") || csdText.contains ("</Csound"))
         newCompileResult = newCsound->Compile (file.getFullPathName().toRawUTF8());
 
+    moveCompileMessagesToTail (*newCsound);
+
     std::unique_ptr<Csound> previousCsound;
 
     {
         const juce::ScopedLock sl (getCallbackLock());
+        const juce::ScopedLock exchange (engineExchangeLock);
 
         destroyCsoundGlobals();
         previousCsound = std::move (csound);
@@ -147,6 +150,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
             // The first sample processed performs a control period at once.
             ksmpsPosition = ksmps;
             csoundFinished = false;
+            endOfPerformanceReported = false;
         }
     }
 
@@ -199,6 +203,8 @@ void CsoundPluginProcessor::destroyCsoundGlobals()
     if (csound == nullptr)
         return;
 
+    // Ends the notes still playing first: their deinit callbacks use the globals.
+    csound->Cleanup();
     EngineGlobals::destroyAll (csound->GetCsound());
     csoundParams.reset();
 }

@@ -127,9 +127,12 @@ namespace ChannelStateFile
     }
 }
 
-int ChannelStateSaveOpcode::save()
+int ChannelStateSaveOpcode::save (bool atPerformance)
 {
     const std::string fileName = inputText (0);
+
+    if (fileName.empty() && atPerformance)
+        return skipRestOfPeriod (emptyNameReport, "tambornChannelStateSave", "the file name is empty");
 
     if (fileName.empty())
     {

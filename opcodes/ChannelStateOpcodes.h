@@ -26,11 +26,13 @@ namespace ChannelStateFile
 /** tambornChannelStateSave, at the init pass (".i") or in every k-period (".k"). */
 struct ChannelStateSaveOpcode : OpcodeDataBlock<1, 1>
 {
-    int init() { return save(); }
-    int perform() { return save(); }
+    int init() { return save (false); }
+    int perform() { return save (true); }
+
+    NoteReport emptyNameReport;
 
 private:
-    int save();
+    int save (bool atPerformance);
 };
 
 /** tambornChannelStateRecall with a file name and, in the "SO" entry, a number of no effect. */

@@ -113,8 +113,10 @@ int CopyFileOpcode::init()
     }
 
     const auto destination = resolve (textOf (inputText (0)));
-    const auto workFolder = destination.getParentDirectory().getChildFile (destination.getFileNameWithoutExtension());
     const auto destinationExisted = destination.exists();
+    // An existing destination folder takes the copies itself, where an earlier copy put them.
+    const auto workFolder = destination.isDirectory() ? destination
+                                                      : destination.getParentDirectory().getChildFile (destination.getFileNameWithoutExtension());
     std::error_code error;
 
     if (! destinationExisted)

@@ -153,10 +153,11 @@ int MidiFileReader::readMidiEvents()
     {
         stopNotesSent = false;
 
+        // An init error during the performance pass would crash the engine: this ends the note.
         if (trackIndex < 0)
         {
-            initError ("There was a problem reading events from track..\n");
-            return NOTOK;
+            *outputNumber (4) = 0;
+            return perfError ("There was a problem reading events from track..\n");
         }
 
         const auto sampleRate = static_cast<double> (csound->GetSr (csound));

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 /** Channel flags of the engine's channel calls. */
@@ -47,6 +48,27 @@ namespace ChannelAccess
             csoundSpinUnLock (lock);
     }
 }
+
+/** Remembers that a failure was reported for the note an opcode record serves. The engine
+    reuses a record for later notes without clearing it; a note is told apart by its onset. */
+struct NoteReport
+{
+    bool made;
+    MYFLT onset;
+
+    /** True once per note: the first time it is asked while that note plays. */
+    bool isFirstForNote (const OPDS& header)
+    {
+        const auto noteOnset = header.insdshead->p2.value;
+
+        if (made && noteOnset == onset)
+            return false;
+
+        made = true;
+        onset = noteOnset;
+        return true;
+    }
+};
 
 /** The record of one opcode instance, laid out as the engine expects: its opcode header,
     then one argument reference per output slot and per input slot, in type-string order.
@@ -102,6 +124,17 @@ struct OpcodeDataBlock
     int perfError (const char* text)
     {
         return csound->PerfError (csound, &header, "%s\n", csound->LocalizeString (text));
+    }
+
+    /** For a k-rate failure that ends no note: the engine skips the rest of the instrument's
+        k-code in each period that returns NOTOK, so the reason is printed, once per note. */
+    int skipRestOfPeriod (NoteReport& report, const char* opcodeName, const std::string& reason)
+    {
+        if (report.isFirstForNote (header))
+            message ((std::string (opcodeName) + ": " + reason
+                      + "; the rest of the instrument's k-rate code is skipped while this note plays").c_str());
+
+        return NOTOK;
     }
 
     /** The storage of a channel; see ChannelAccess::storage. */

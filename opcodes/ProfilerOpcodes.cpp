@@ -8,6 +8,11 @@
 namespace
 {
     constexpr const char* groupsVariable = "tambornProfilerGroups";
+
+    std::string missingGroup (const char* group)
+    {
+        return "there is no profiler group \"" + std::string (group) + "\" (tambornProfilerStart makes one)";
+    }
 }
 
 ProfilerTimerMap* ProfilerGroups::find (CSOUND* csound, std::string_view group)
@@ -106,7 +111,7 @@ int ProfilerStartOpcode::perform()
     auto* timers = ProfilerGroups::find (csound, inputText (0));
 
     if (timers == nullptr)
-        return NOTOK;
+        return skipRestOfPeriod (missingGroupReport, "tambornProfilerStart", missingGroup (inputText (0)));
 
     const auto found = timers->find (std::string_view (inputText (1)));
 
@@ -121,7 +126,7 @@ int ProfilerStopOpcode::perform()
     auto* timers = ProfilerGroups::find (csound, inputText (0));
 
     if (timers == nullptr)
-        return NOTOK;
+        return skipRestOfPeriod (missingGroupReport, "tambornProfilerStop", missingGroup (inputText (0)));
 
     const auto found = timers->find (std::string_view (inputText (1)));
 
@@ -142,7 +147,7 @@ int ProfilerPrintOpcode::perform()
     const auto* timers = ProfilerGroups::find (csound, group);
 
     if (timers == nullptr)
-        return NOTOK;
+        return skipRestOfPeriod (missingGroupReport, "tambornProfilerPrint", missingGroup (inputText (0)));
 
     if (static_cast<int> (*inputNumber (1)) == 1)
         message (ProfilerGroups::describe (group, *timers).c_str());

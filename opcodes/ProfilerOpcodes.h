@@ -51,16 +51,22 @@ struct ProfilerStartOpcode : OpcodeDataBlock<0, 2>
 {
     int init();
     int perform();
+
+    NoteReport missingGroupReport;
 };
 
 /** tambornProfilerStop: adds the time since the start mark and outputs the average. */
 struct ProfilerStopOpcode : OpcodeDataBlock<1, 2>
 {
     int perform();
+
+    NoteReport missingGroupReport;
 };
 
 /** tambornProfilerPrint: prints a group when the trigger is 1. */
 struct ProfilerPrintOpcode : OpcodeDataBlock<0, 2>
 {
     int perform();
+
+    NoteReport missingGroupReport;
 };

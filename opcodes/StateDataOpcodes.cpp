@@ -59,9 +59,9 @@ namespace
 
     /** Reads and parses the state for a getter. False when the getter has nothing more to
         do: no state (reported), an empty state (onEmpty sets the outputs) or a state that
-        does not parse (reported in the form of the pass). */
+        does not parse (reported as a message: the note goes on). */
     template <typename Block, typename OnEmpty>
-    bool readStateDocument (Block& block, bool initPass, Json& document, OnEmpty&& onEmpty)
+    bool readStateDocument (Block& block, Json& document, OnEmpty&& onEmpty)
     {
         auto* state = findState (block.csound);
 
@@ -84,7 +84,7 @@ namespace
 
         if (! failure.empty())
         {
-            reportFailure (block, initPass, "Invalid JSON data: " + failure);
+            block.message (("Invalid JSON data: " + failure).c_str());
             return false;
         }
 
@@ -134,7 +134,7 @@ namespace
         });
 
         if (! failure.empty())
-            block.perfError (("Could not set internal state value \"" + key + "\": " + failure).c_str());
+            block.message (("Could not set internal state value \"" + key + "\": " + failure).c_str());
 
         return OK;
     }
@@ -257,7 +257,7 @@ int GetStateNumber::perform()
 
     Json document;
 
-    if (! readStateDocument (*this, false, document, [this] { message (invalidJson); *outputNumber (0) = -1; }))
+    if (! readStateDocument (*this, document, [this] { message (invalidJson); *outputNumber (0) = -1; }))
         return OK;
 
     // Integer members do not match: the setters store floating-point numbers only.
@@ -277,7 +277,7 @@ int GetStateNumbers::perform()
     auto* output = outputArray (0);
     Json document;
 
-    if (! readStateDocument (*this, false, document, [this, output]
+    if (! readStateDocument (*this, document, [this, output]
                              {
                                  EngineValues::resizeArray (csound, output, 1);
                                  output->data[0] = -1;
@@ -296,7 +296,7 @@ int GetStateNumbers::perform()
     {
         if (! element.is_number())
         {
-            perfError (("The internal state member \"" + key + "\" holds an element that is not a number").c_str());
+            message (("The internal state member \"" + key + "\" holds an element that is not a number").c_str());
             return OK;
         }
 
@@ -311,7 +311,7 @@ int GetStateNumbers::perform()
     return OK;
 }
 
-int GetStateString::read (bool initPass)
+int GetStateString::read()
 {
     const std::string key = inputText (0);
 
@@ -320,7 +320,7 @@ int GetStateString::read (bool initPass)
 
     Json document;
 
-    if (! readStateDocument (*this, initPass, document, [this] { EngineValues::setString (csound, outputString (0), ""); }))
+    if (! readStateDocument (*this, document, [this] { EngineValues::setString (csound, outputString (0), ""); }))
         return OK;
 
     const auto* member = findMember (document, key);
@@ -339,7 +339,7 @@ int GetStateStrings::read (bool initPass)
     auto* output = outputArray (0);
     Json document;
 
-    if (! readStateDocument (*this, initPass, document, [this, output]
+    if (! readStateDocument (*this, document, [this, output]
                              {
                                  message (invalidJson);
                                  EngineValues::resizeArray (csound, output, 1);

@@ -44,9 +44,9 @@ namespace StateDataOpcode
     /** tambornGetStateValue with an S output: a string member as its JSON text. */
     struct GetStateString : OpcodeDataBlock<1, 1>
     {
-        int init() { return read (true); }
-        int perform() { return read (false); }
-        int read (bool initPass);
+        int init() { return read(); }
+        int perform() { return read(); }
+        int read();
     };
 
     /** tambornGetStateValue with an S[] output: the strings of an array member as JSON texts. */

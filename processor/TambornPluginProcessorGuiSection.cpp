@@ -29,6 +29,25 @@ namespace
     {
         return text.removeCharacters (" \t");
     }
+
+    /** Whether every "(" outside quoted text has its ")", in order. */
+    bool hasBalancedParentheses (const juce::String& text)
+    {
+        int depth = 0;
+        auto quoted = false;
+
+        for (const auto character : text)
+        {
+            if (character == '"')
+                quoted = ! quoted;
+            else if (! quoted && character == '(')
+                ++depth;
+            else if (! quoted && character == ')' && --depth < 0)
+                return false;
+        }
+
+        return depth == 0;
+    }
 }
 
 void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
@@ -103,6 +122,11 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         if (text.containsChar (';') && ! text.contains ("svgElement") && ! text.contains ("populate"))
             text = text.upToFirstOccurrenceOf (";", false, false);
         const auto comment = text.containsChar (';') ? text.fromFirstOccurrenceOf (";", true, false) : juce::String();
+
+        // The line parser reads such a line without complaint, but loses identifiers of it.
+        if (! hasBalancedParentheses (text))
+            writeToConsole ("TAMBORN: line " + juce::String (k + 1 - plantLineOffset)
+                            + " of the GUI section has unbalanced parentheses: " + text.trim() + "\n");
 
         // A preset-list combo box carries the preset name as text and is no host parameter.
         if (text.contains ("populate") && text.contains ("snaps") && text.contains ("combobox"))

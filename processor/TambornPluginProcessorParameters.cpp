@@ -32,6 +32,16 @@ namespace
         return texts;
     }
 
+    /** A folder of the document: a relative path belongs to the document's folder, as for the
+        channel initialisation, not to the host's working folder. */
+    juce::String folderBesideDocument (const juce::File& document, const juce::String& path)
+    {
+        if (document == juce::File())
+            return path;
+
+        return document.getParentDirectory().getChildFile (path).getFullPathName();
+    }
+
     bool isChannelPair (const juce::var& channel)
     {
         return channel.isArray() && channel.size() >= 2;
@@ -103,8 +113,8 @@ void TambornPluginProcessor::buildHostParameters()
         {
             juce::StringArray fullPaths, items;
             int numFiles = 0;
-            listFilesInFolder (WidgetTree::getString (widget, id::currentDir), WidgetTree::getString (widget, id::fileType),
-                               fullPaths, items, numFiles);
+            listFilesInFolder (folderBesideDocument (documentFile, WidgetTree::getString (widget, id::currentDir)),
+                               WidgetTree::getString (widget, id::fileType), fullPaths, items, numFiles);
             items.addArray (listTexts (WidgetTree::getProperty (widget, id::text)));
 
             add (channel, name, min, static_cast<float> (numFiles > 0 ? numFiles : 1), defaultValue, 1.0f, 1.0f, {}, {}, true, items);

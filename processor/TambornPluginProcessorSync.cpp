@@ -330,7 +330,8 @@ void TambornPluginProcessor::sendQueuedValueToHostParameters (const juce::String
         if (record->automatable)
             parameter.beginChangeGesture();
 
-        const auto normalised = parameter.convertTo0to1 (value);
+        // Unsnapped, as in setInsideGesture: the orchestra's value stands.
+        const auto normalised = parameter.getNormalisableRange().convertTo0to1 (value);
         parameter.setValue (normalised);
 
         if (record->automatable)

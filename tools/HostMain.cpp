@@ -257,6 +257,10 @@ namespace
 
 int main (int argc, char* argv[])
 {
+    // Plug-ins log on their own message threads; tied to std::cout, each of their writes would
+    // flush a report line half-written on this thread, and split it.
+    std::cerr.tie (nullptr);
+
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     juce::StringArray arguments;

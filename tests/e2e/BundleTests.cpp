@@ -1,6 +1,8 @@
 // Runs the built plug-in bundle through tamborn-host, as a user's host would load it.
 #include "HostProcess.h"
 
+#include <algorithm>
+
 namespace
 {
     struct Levels
@@ -162,7 +164,7 @@ TEST_F (BundleFolder, MissingDocumentIsLoggedAndSilent)
     expectSilence (run.levels (0));
 }
 
-TEST_F (BundleFolder, BrokenDocumentIsSilent)
+TEST_F (BundleFolder, BrokenDocumentIsSilentAndTheHostsLogSaysWhy)
 {
     const auto bundle = installBundle ("Tamborn");
     writeDocument ("Tamborn.csd", sineDocument (440.0).replace ("outs a1, a1", "outs a1, a1\nnot an opcode here"));
@@ -170,6 +172,69 @@ TEST_F (BundleFolder, BrokenDocumentIsSilent)
     const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5" });
     EXPECT_EQ (run.exitCode, 0) << run.output;
     expectSilence (run.levels (0));
+
+    // The engine's own message, with the line of the typo, reaches the host's log.
+    EXPECT_TRUE (run.output.contains ("error: syntax error")) << run.output;
+    EXPECT_TRUE (run.output.contains ("Tamborn.csd (1), line 18:")) << run.output;
+    EXPECT_TRUE (run.output.contains ("csound not compiled")) << run.output;
+}
+
+TEST_F (BundleFolder, OutputIsDigitalSilenceOnceTheScoreHasEnded)
+{
+    const auto bundle = installBundle ("Tamborn");
+    writeDocument ("Tamborn.csd", sineDocument (440.0).replace ("i1 0 3600", "i1 0 0.5"));
+    const auto wav = scratch.folder.getChildFile ("ended.wav");
+
+    const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "3", "--out", wav.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto rendered = E2e::readWav (wav);
+    ASSERT_EQ (rendered.getNumSamples(), 3 * 48000);
+    EXPECT_GT (rendered.getMagnitude (0, 0, 24000), 0.4f);
+
+    for (int channel = 0; channel < rendered.getNumChannels(); ++channel)
+    {
+        const auto* samples = rendered.getReadPointer (channel);
+        const auto firstSound = std::find_if (samples + 48000, samples + 3 * 48000, [] (float sample) { return sample != 0.0f; });
+        EXPECT_EQ (firstSound - samples, 3 * 48000) << "channel " << channel;
+    }
+}
+
+TEST_F (BundleFolder, MidiFileReaderOnANegativeTrackEndsItsNoteWithoutTakingTheHostDown)
+{
+    const auto bundle = installBundle ("Tamborn");
+    const auto midiFile = scratch.folder.getChildFile ("phrase.mid");
+    {
+        juce::MidiMessageSequence track;
+        track.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
+        track.addEvent (juce::MidiMessage::noteOff (1, 60), 960);
+        juce::MidiFile file;
+        file.setTicksPerQuarterNote (960);
+        file.addTrack (track);
+        juce::FileOutputStream stream (midiFile);
+        ASSERT_TRUE (stream.openedOk());
+        file.writeTo (stream);
+    }
+
+    writeDocument ("Tamborn.csd", sineDocument (440.0).replace (
+        "kamp chnget \"amp\"",
+        "ks[], kc[], k1[], k2[], kcount, kany tambornMidiFileReader \"" + midiFile.getFullPathName() + "\", -1, 1, 0, 1, 0\n"
+        "kamp = kcount"));
+
+    const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "1" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    expectSilence (run.levels (0));
+}
+
+TEST_F (BundleFolder, ClosingWithAHeldMidiSenderNoteReportsNoError)
+{
+    const auto bundle = installBundle ("Tamborn");
+    writeDocument ("Tamborn.csd", sineDocument (0.0).replace ("icps cpsmidi\n", "icps cpsmidi\ntambornMidiSender\nxtratim 60\n"));
+
+    const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5", "--midi", "note:60" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    expectTone (run.levels (0), 261.6);
+    EXPECT_FALSE (run.output.contains ("global pointer is not valid")) << run.output;
 }
 
 // The plug-in looks at its document every 10.02 s, on its own message thread.

@@ -2,8 +2,6 @@
 // state round trips, parameters from several threads, dense MIDI and many instances.
 #include "HostProcess.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
 namespace
 {
     /** The output of one host run. */
@@ -97,21 +95,6 @@ namespace
     juce::String exampleDocument()
     {
         return juce::File (TAMBORN_EXAMPLE_DOCUMENT).loadFileAsString();
-    }
-
-    juce::AudioBuffer<float> readWav (const juce::File& file)
-    {
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
-        if (reader == nullptr)
-        {
-            ADD_FAILURE() << "cannot read " << file.getFullPathName();
-            return {};
-        }
-
-        juce::AudioBuffer<float> buffer (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
-        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-        return buffer;
     }
 
     class Conformance : public testing::Test
@@ -363,7 +346,7 @@ TEST_F (Conformance, DenseMidiOnAllChannelsPlaysAndEveryNoteEnds)
         }
 
         // The last note-off came at 0.2 s; the voices take 20 ms to die away.
-        const auto rendered = readWav (wav);
+        const auto rendered = E2e::readWav (wav);
         const auto tailStart = static_cast<int> (0.25 * 48000);
         ASSERT_EQ (rendered.getNumSamples(), static_cast<int> (0.3 * 48000));
         for (int channel = 0; channel < rendered.getNumChannels(); ++channel)

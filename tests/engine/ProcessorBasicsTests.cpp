@@ -9,7 +9,9 @@ TEST (ProcessorBasics, FreshProcessorGivesTheFixedFrameworkAnswers)
     EXPECT_EQ (processor.getName(), juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileNameWithoutExtension());
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    // Hosts list the one program, and validators refuse a program without a name.
+    EXPECT_FALSE (processor.getName().isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), processor.getName());
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_TRUE (processor.acceptsMidi());
     EXPECT_TRUE (processor.producesMidi());

@@ -396,7 +396,7 @@ TEST (Rendering, FinishedPerformanceSuspendsProcessingAtTheNextDrain)
     TestFolder folder;
     const auto shortScore = folder.write ("short.csd", makeDocument ("sr = 44100\nksmps = 32\nnchnls = 2\n0dbfs = 1",
                                                                      "instr 1\n outs oscili:a(0.5, 440), oscili:a(0.5, 440)\nendin",
-                                                                     "i1 0 0.01"));
+                                                                     "i1 0 0.01", "-m0 -+rtmidi=NULL -M0"));
     TestProcessor processor;
     ASSERT_TRUE (processor.compile (shortScore));
     processor.drainConsoleMessages();
@@ -407,6 +407,16 @@ TEST (Rendering, FinishedPerformanceSuspendsProcessingAtTheNextDrain)
     const auto console = processor.drainConsoleMessages();
     EXPECT_FALSE (console.contains ("Score finished in csoundPerformKsmps()"));
     EXPECT_TRUE (processor.isSuspended());
+
+    // Host MIDI that no ended performance reads does not pile up.
+    for (int block = 0; block < 8; ++block)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 5);
+        processor.render (256, &midi);
+    }
+
+    EXPECT_TRUE (processor.pendingMidi().isEmpty());
 }
 
 TEST (Rendering, DoublePrecisionBlocksRenderTheSameSamples)

@@ -192,19 +192,24 @@ TEST (FileSystemOpcodes, CopyFileNeverWritesOutsideItsDestination)
     EXPECT_EQ (destination.findChildFiles (juce::File::findFilesAndDirectories, true).size(), 2);
 }
 
-TEST (FileSystemOpcodes, CopyFileToANewNameWithAnExtensionLeavesOnlyThatFolder)
+// A second copy to the same name goes where the first went.
+TEST (FileSystemOpcodes, CopyFileToANameWithAnExtensionLeavesOnlyThatFolderAlsoWhenItExists)
 {
     OrchestraRun run;
-    const auto source = run.writeRaw ("take.wav", "audio");
+    const auto first = run.writeRaw ("take.wav", "audio");
+    const auto second = run.writeRaw ("again.wav", "more");
     const auto destination = run.file ("bundle.pack");
+    auto copyInstrument = [&] (int number, const juce::File& source)
+    {
+        return "instr " + juce::String (number) + "\n  tambornCopyFile " + OrchestraRun::literal (destination.getFullPathName())
+               + ", " + OrchestraRun::literal (source.getFullPathName()) + "\nendin\n";
+    };
 
-    ASSERT_TRUE (run.play ("instr 1\n"
-                           "  tambornCopyFile " + OrchestraRun::literal (destination.getFullPathName())
-                           + ", " + OrchestraRun::literal (source.getFullPathName()) + "\n"
-                           "endin\n"));
+    ASSERT_TRUE (run.play (copyInstrument (1, first) + copyInstrument (2, second), 40, "i1 0 0.01\ni2 0.02 0.01"));
 
     EXPECT_TRUE (destination.isDirectory());
     EXPECT_EQ (destination.getChildFile ("take.wav").loadFileAsString(), "audio");
+    EXPECT_EQ (destination.getChildFile ("again.wav").loadFileAsString(), "more");
     EXPECT_FALSE (run.file ("bundle").exists());
 }
 

@@ -246,6 +246,15 @@ TEST (MidiFileOpcodes, BadPathsAndTracksAreReported)
     ASSERT_TRUE (beyond.compiled);
     beyond.period();
     EXPECT_TRUE (beyond.processor.drainConsoleMessages().contains ("Your track index is greater than the number of MIDI tracks"));
+
+    Reader negative (path, {}, -1);
+    ASSERT_TRUE (negative.compiled);
+    negative.play (periodsPerSecond * 2);
+    EXPECT_EQ (negative.count(), 0.0);
+    const auto console = negative.processor.drainConsoleMessages();
+    EXPECT_EQ (occurrences (console, "There was a problem reading events from track"), 1) << console;
+    EXPECT_TRUE (console.contains ("PERF ERROR in instr 1 (opcode tambornMidiFileReader) line 15: There was a problem reading events from track"))
+        << console;
 }
 
 TEST (MidiFileOpcodes, RelativePathsAreTakenFromTheWorkingFolder)

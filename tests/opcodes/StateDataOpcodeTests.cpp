@@ -4,6 +4,8 @@
 #include <InternalStateData.h>
 
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -101,6 +103,40 @@ TEST (StateDataOpcodes, MalformedJsonIsReportedAndLeavesTheStateAsItWas)
         run.play();
         EXPECT_EQ (run.text(), testCase.before) << testCase.name;
         EXPECT_TRUE (run.console.contains (testCase.report)) << testCase.name << "\n" << run.console;
+    }
+}
+
+// The reports are console lines: the note goes on sounding.
+TEST (StateDataOpcodes, StatesThatAreNoObjectOrMalformedDoNotEndTheNote)
+{
+    const char* opcodes[] = {
+        "tambornSetStateValue \"a\", 1",
+        "kv[] fillarray 1, 2\ntambornSetStateValue \"a\", kv",
+        "tambornSetStateValue \"a\", \"x\"",
+        "k1 tambornGetStateValue \"a\"",
+        "kv[] tambornGetStateValue \"a\"",
+        "S1 tambornGetStateValue \"a\"",
+        "Sv[] tambornGetStateValue \"a\"",
+    };
+
+    std::vector<std::pair<const char*, const char*>> cases { { R"({"a":[1.0,"x"]})", "kv[] tambornGetStateValue \"a\"" } };
+
+    for (const auto* state : { "[1,2]", "{oops" })
+        for (const auto* opcode : opcodes)
+            cases.push_back ({ state, opcode });
+
+    for (const auto& [state, opcode] : cases)
+    {
+        SCOPED_TRACE (juce::String (state) + " / " + opcode);
+        StateRun run;
+        ASSERT_TRUE (run.start (juce::String (opcode) + "\na1 oscili 0.5, 440\nouts a1, a1", "i1 0.008 1"));
+        run.state()->setText (state);
+        run.play (400);
+
+        EXPECT_GT (run.processor.render (256).getMagnitude (0, 0, 256), 0.4f) << run.console;
+        EXPECT_FALSE (run.console.contains ("PERF ERROR")) << run.console;
+        EXPECT_FALSE (run.console.contains ("INIT ERROR")) << run.console;
+        EXPECT_EQ (run.text(), state);
     }
 }
 

@@ -200,3 +200,21 @@ TEST_F (GuiSectionParse, TypefaceAndLogFileBesideTheDocument)
     EXPECT_EQ (processor.customFontFile, scratch.folder.getChildFile ("fonts/Body.ttf").getFullPathName()) << "kept from before";
     juce::Logger::setCurrentLogger (nullptr);
 }
+
+TEST_F (GuiSectionParse, EachLineWithUnbalancedParenthesesGetsOneConsoleLine)
+{
+    const auto before = processor.consoleTail.getEndPosition();
+    parse ({ "<Tamborn>",
+             "form caption(\"Synth\") size(400, 300)",
+             "rslider bounds(10, 10, 60, 60), channel(\"gain\", range(0, 1, 0.5)",
+             "label bounds(10, 80, 60, 20), text(\"sad :-( face\"), channel(\"tag\")",
+             "button bounds(10, 110, 60, 20)), channel(\"press\")",
+             "</Tamborn>" });
+
+    juce::uint64 end = 0;
+    const auto console = processor.consoleTail.getTextSince (before, end);
+    const auto lines = juce::StringArray::fromLines (console.trimEnd());
+    EXPECT_EQ (lines.size(), 2) << console;
+    EXPECT_EQ (lines[0], "TAMBORN: line 3 of the GUI section has unbalanced parentheses: rslider bounds(10, 10, 60, 60), channel(\"gain\", range(0, 1, 0.5)");
+    EXPECT_TRUE (lines[1].startsWith ("TAMBORN: line 5 of the GUI section has unbalanced parentheses: button")) << console;
+}

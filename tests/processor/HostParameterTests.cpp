@@ -365,3 +365,26 @@ TEST_F (HostParameters, TextMayBeReadWhileAnotherThreadSetsValues)
     }
     writer.join();
 }
+
+// The host parameter and the channel both take a relative folder from the document's folder,
+// wherever the host runs.
+TEST_F (HostParameters, StringComboBoxListsTheFolderBesideTheDocument)
+{
+    const auto samples = scratch.folder.getChildFile ("samples");
+    for (const auto* name : { "bass.wav", "kick.wav", "snare.wav", "notes.txt" })
+        ASSERT_TRUE (samples.getChildFile (name).create());
+
+    ScratchFolder elsewhere;
+    ASSERT_TRUE (elsewhere.folder.getChildFile ("samples").getChildFile ("other.wav").create());
+    const auto previousWorkingFolder = juce::File::getCurrentWorkingDirectory();
+    elsewhere.folder.setAsCurrentWorkingDirectory();
+
+    load ("form caption(\"P\") size(400, 300)\n"
+          "combobox bounds(0, 0, 80, 20), channel(\"sample\"), channelType(\"string\"), populate(\"*.wav\", \"samples\"), value(\"kick\")");
+    previousWorkingFolder.setAsCurrentWorkingDirectory();
+
+    const auto& parameter = *record ("sample").hostParameter;
+    EXPECT_EQ (parameter.items, juce::StringArray ({ "bass", "kick", "snare" }));
+    EXPECT_FLOAT_EQ (parameter.range.end, 3.0f);
+    EXPECT_EQ (processor->readStringChannel ("sample"), samples.getChildFile ("kick.wav").getFullPathName());
+}

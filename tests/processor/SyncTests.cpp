@@ -7,6 +7,7 @@ namespace
 {
     const juce::String syncSection = "form caption(\"Sync\") size(400, 300)\n"
                                      "rslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 2, 1)\n"
+                                     "rslider bounds(80, 10, 60, 60), channel(\"coarse\"), range(0, 2, 1, 1, 0.1)\n"
                                      "xypad bounds(10, 80, 100, 100), channel(\"x\", \"y\")\n"
                                      "hrange bounds(10, 190, 200, 30), channel(\"lo\", \"hi\"), range(0, 100, 20:80)\n"
                                      "eventsequencer bounds(10, 230, 200, 60), channel(\"s1\", \"s2\")\n"
@@ -193,19 +194,28 @@ TEST_F (Sync, PollingModeDropsQueuedUpdatesWithoutApplyingThem)
     EXPECT_NE (WidgetTree::getNumber (widget ("gain"), PropertyIds::value), 0.25f);
 }
 
-TEST_F (Sync, QueuedValueMovesTheHostParameterWhenGesturesAreAsked)
+// The host gets the unsnapped normalised value, and the orchestra's channel keeps its value.
+TEST_F (Sync, QueuedValueMovesTheHostParameterUnsnappedWhenGesturesAreAsked)
 {
-    auto* record = processor->findHostParameter ("gain");
-    ASSERT_NE (record, nullptr);
-    ParameterRecorder host (*record->hostParameter);
+    struct Case { const char* channel; double value; float normalised; };
 
-    setChannel (*processor, "CSOUND_GESTURES", 1.0);
-    setChannel (*processor, "gain", 0.5);
-    queueUpdate ("gain", PropertyIds::value, 0.5);
-    processor->applyQueuedWidgetUpdates();
+    for (const auto& c : { Case { "gain", 0.5, 0.25f }, Case { "coarse", 0.123, 0.0615f } })
+    {
+        SCOPED_TRACE (c.channel);
+        auto* record = processor->findHostParameter (c.channel);
+        ASSERT_NE (record, nullptr);
+        ParameterRecorder host (*record->hostParameter);
 
-    ASSERT_FALSE (host.values.isEmpty());
-    EXPECT_FLOAT_EQ (host.values.getLast(), 0.25f);
-    EXPECT_EQ (host.gestures, juce::StringArray ({ "begin", "end" }));
-    EXPECT_FALSE (record->gestureOpen);
+        setChannel (*processor, "CSOUND_GESTURES", 1.0);
+        setChannel (*processor, c.channel, c.value);
+        queueUpdate (c.channel, PropertyIds::value, c.value);
+        processor->applyQueuedWidgetUpdates();
+
+        ASSERT_FALSE (host.values.isEmpty());
+        EXPECT_NEAR (host.values.getLast(), c.normalised, 1.0e-6f);
+        EXPECT_NEAR (record->hostParameter->getValue(), c.normalised, 1.0e-6f);
+        EXPECT_NEAR (processor->csound->GetChannel (c.channel), c.value, 1.0e-6);
+        EXPECT_EQ (host.gestures, juce::StringArray ({ "begin", "end" }));
+        EXPECT_FALSE (record->gestureOpen);
+    }
 }

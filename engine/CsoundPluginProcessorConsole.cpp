@@ -1,0 +1,77 @@
+#include "CsoundPluginProcessor.h"
+
+namespace
+{
+    bool isFilteredConsoleMessage (const juce::String& message)
+    {
+        return message.contains ("midi channel")
+            || message.contains ("is muted")
+            || message.contains ("Score finished in csoundPerformKsmps()");
+    }
+
+    /** Takes the messages the engine holds now, without those the console filter drops. */
+    juce::String takeEngineMessages (Csound& engine)
+    {
+        juce::String messages;
+
+        // The engine counts its messages by walking them: counted once, not once per message.
+        for (auto count = engine.GetMessageCnt(); count > 0; --count)
+        {
+            const juce::String message (juce::CharPointer_UTF8 (engine.GetFirstMessage()));
+
+            if (! isFilteredConsoleMessage (message))
+                messages += message;
+
+            engine.PopFirstMessage();
+        }
+
+        return messages;
+    }
+}
+
+void CsoundPluginProcessor::moveEngineMessagesToTail()
+{
+    juce::String messages;
+    auto ended = false;
+
+    {
+        const juce::ScopedLock exchange (engineExchangeLock);
+
+        if (csound == nullptr)
+            return;
+
+        messages = takeEngineMessages (*csound);
+        ended = csoundFinished && ! endOfPerformanceReported.exchange (true);
+    }
+
+    // Outside the exchange lock: the suspension takes the callback lock, which a set-up takes first.
+    if (ended)
+    {
+        messages += "TAMBORN: The performance has ended; the output stays silent until the document is loaded again.\n";
+        suspendProcessing (true);
+    }
+
+    writeToConsole (messages);
+}
+
+void CsoundPluginProcessor::moveCompileMessagesToTail (Csound& engine)
+{
+    // Logged at once, so that the host's log shows why a document does not compile.
+    writeToConsole (takeEngineMessages (engine));
+}
+
+void CsoundPluginProcessor::writeToConsole (const juce::String& text)
+{
+    if (text.isEmpty())
+        return;
+
+    juce::Logger::writeToLog (text);
+    consoleTail.append (text);
+}
+
+juce::String CsoundPluginProcessor::drainConsoleMessages()
+{
+    moveEngineMessagesToTail();
+    csoundOutput = consoleTail.getTextSince (returnedConsolePosition, returnedConsolePosition);
+    return csoundOutput;
+}
