@@ -12,7 +12,8 @@
 #include "PluginSession.h"
 #include "SignalReport.h"
 
-#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <iostream>
 
