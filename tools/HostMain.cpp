@@ -6,11 +6,14 @@
 //   hammer instance=0 writes=120000 blocks=900 finite=1 denormals=0
 //   value instance=0 name=amp value=0.3
 //   state instance=0 bytes=1234 restored=same played=same
+//   snapshot instance=0 file=/path/editor.png
+#include "EditorSnapshot.h"
 #include "HostOptions.h"
 #include "PluginSession.h"
 #include "SignalReport.h"
 
-#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <iostream>
 
@@ -131,6 +134,20 @@ namespace
                 std::cout << "value instance=" << index << " name=" << name << " value=" << parameter->getValue() << std::endl;
     }
 
+    bool snapshotAndReport (PluginSession& session, int index, const HostOptions& options)
+    {
+        const auto file = outputFileFor (options.editorSnapshotFile, index, "first");
+        juce::String error;
+        if (! EditorSnapshot::save (session.getProcessor(), file, error))
+        {
+            std::cerr << "error: " << error << std::endl;
+            return false;
+        }
+
+        std::cout << "snapshot instance=" << index << " file=" << file.getFullPathName() << std::endl;
+        return true;
+    }
+
     /** Saves the session's state, restores it into a fresh instance of the same bundle and
         compares what that instance saves, at once and after it has played. */
     bool checkStateAndReport (juce::AudioPluginFormat& format, const PluginSession& session, int index,
@@ -203,6 +220,10 @@ namespace
 
         auto ok = renderAndReport (sessions, options, "first");
 
+        if (options.editorSnapshotFile != juce::File())
+            for (int i = 0; i < sessions.size(); ++i)
+                ok = snapshotAndReport (*sessions[i], i, options) && ok;
+
         if (options.copySource != juce::File())
         {
             // A newer time stamp than the one the plug-in recorded, even on coarse file systems.
@@ -255,31 +276,62 @@ namespace
     }
 }
 
-int main (int argc, char* argv[])
+/** A JUCE application rather than a plain main: that brings the X set-up an editor's
+    window needs (threaded Xlib and JUCE's X error handlers). The run itself does not
+    depend on a display. */
+class HostApplication : public juce::JUCEApplicationBase
 {
-    // Plug-ins log on their own message threads; tied to std::cout, each of their writes would
-    // flush a report line half-written on this thread, and split it.
-    std::cerr.tie (nullptr);
+public:
+    const juce::String getApplicationName() override     { return "tamborn-host"; }
+    const juce::String getApplicationVersion() override  { return "1.0"; }
+    // Tests run many hosts at once.
+    bool moreThanOneInstanceAllowed() override           { return true; }
 
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-
-    juce::StringArray arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
-
-    if (arguments.contains ("--help"))
+    void initialise (const juce::String&) override
     {
-        std::cout << HostOptions::usage();
-        return 0;
+        // Plug-ins log on their own message threads; tied to std::cout, each of their writes
+        // would flush a report line half-written on this thread, and split it.
+        std::cerr.tie (nullptr);
+
+        // The whole run happens here, on the message thread before its loop starts: the
+        // passes that pump messages then run the loop at the top level. Nested in a message
+        // callback, the loop can swallow the wake-up of a message posted meanwhile.
+        setApplicationReturnValue (runCommandLine (getCommandLineParameterArray()));
+        quit();
     }
 
-    HostOptions options;
-    juce::String error;
-    if (! options.parse (arguments, error))
+    void shutdown() override {}
+    void anotherInstanceStarted (const juce::String&) override {}
+    void systemRequestedQuit() override                  { quit(); }
+    void suspended() override {}
+    void resumed() override {}
+
+    void unhandledException (const std::exception* exception, const juce::String&, int) override
     {
-        std::cerr << "error: " << error << "\n" << HostOptions::usage();
-        return 2;
+        std::cerr << "error: " << (exception != nullptr ? exception->what() : "unknown exception") << std::endl;
+        setApplicationReturnValue (1);
+        quit();
     }
 
-    return run (options);
-}
+private:
+    static int runCommandLine (const juce::StringArray& arguments)
+    {
+        if (arguments.contains ("--help"))
+        {
+            std::cout << HostOptions::usage();
+            return 0;
+        }
+
+        HostOptions options;
+        juce::String error;
+        if (! options.parse (arguments, error))
+        {
+            std::cerr << "error: " << error << "\n" << HostOptions::usage();
+            return 2;
+        }
+
+        return run (options);
+    }
+};
+
+START_JUCE_APPLICATION (HostApplication)

@@ -58,6 +58,7 @@ bool HostOptions::parse (const juce::StringArray& arguments, juce::String& error
         else if (option == "--seconds")      seconds = value.getDoubleValue();
         else if (option == "--midi")         midi = value;
         else if (option == "--out")          outputFile = fileFrom (value);
+        else if (option == "--editor-snapshot") editorSnapshotFile = fileFrom (value);
         else if (option == "--save-state")   saveStateFile = fileFrom (value);
         else if (option == "--load-state")   loadStateFile = fileFrom (value);
         else if (option == "--wait")         waitSeconds = value.getDoubleValue();
@@ -117,6 +118,7 @@ juce::String HostOptions::usage()
     return "usage: tamborn-host --plugin Name.vst3 [--plugin Other.vst3] [--list]\n"
            "         [--rate 48000] [--block 256] [--blocks 1,7,512|random:SEED] [--seconds 2]\n"
            "         [--midi none|phrase|note:N|dense:N] [--out render.wav]\n"
+           "         [--editor-snapshot editor.png]\n"
            "         [--save-state file] [--load-state file] [--check-state]\n"
            "         [--set-param name=value] [--set-param-after name=value] [--hammer seconds]\n"
            "         [--copy-after source target --wait seconds] [--cycles 48000,96000]\n"
@@ -125,6 +127,8 @@ juce::String HostOptions::usage()
            "  --midi     dense:N: notes, controllers and pitch bend on all channels every N samples,\n"
            "             for two thirds of the time\n"
            "  --check-state  state restored into a fresh instance must save the same bytes\n"
+           "  --editor-snapshot  after the first render, opens the editor in a window on the display\n"
+           "             and saves what it shows (more instances: editor-1.png, ...)\n"
            "  --hammer   two threads set the --set-param-after parameters while a third renders\n"
            "  --cycles   release, prepare at each rate and render again, in one instance\n"
            "  --set-param  sets a parameter, found by the name --list shows, to a normalised value\n"

@@ -19,6 +19,8 @@ struct HostOptions
     /** "none", "phrase", "note:N" or "dense:N" (events every N samples). */
     juce::String midi = "none";
     juce::File outputFile;
+    /** After the first render: a PNG of what the plug-in's editor shows in a window on the display. */
+    juce::File editorSnapshotFile;
     juce::File saveStateFile;
     juce::File loadStateFile;
     bool listOnly = false;

@@ -79,6 +79,7 @@ public:
     bool loadState (const juce::File& file);
 
     juce::String getName() const    { return instance->getName(); }
+    juce::AudioProcessor& getProcessor() const  { return *instance; }
     juce::String getBundlePath() const  { return bundlePath; }
     double getSampleRate() const    { return sampleRate; }
     int getBlockSize() const        { return blockSize; }

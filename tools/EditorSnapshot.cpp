@@ -1,0 +1,115 @@
+#include "EditorSnapshot.h"
+
+#include "XWindowCapture.h"
+
+namespace
+{
+    /** A bare desktop window that takes the size of the editor inside it, also when the
+        plug-in resizes its view later. */
+    class EditorWindow : public juce::Component
+    {
+    public:
+        explicit EditorWindow (juce::AudioProcessorEditor& editorToShow)
+            : editor (editorToShow)
+        {
+            setOpaque (true);
+            addAndMakeVisible (editor);
+            setBounds (editor.getBounds().withPosition (0, 0));
+            addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+            setVisible (true);
+            toFront (false);
+        }
+
+        ~EditorWindow() override
+        {
+            removeChildComponent (&editor);
+        }
+
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (juce::Colours::black);
+        }
+
+        void childBoundsChanged (juce::Component* child) override
+        {
+            setSize (child->getWidth(), child->getHeight());
+        }
+
+        void resized() override
+        {
+            editor.setTopLeftPosition (0, 0);
+        }
+
+    private:
+        juce::AudioProcessorEditor& editor;
+    };
+
+    juce::Image imageOf (const XWindowPixels& pixels)
+    {
+        juce::Image image (juce::Image::RGB, pixels.width, pixels.height, false);
+        const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                bitmap.setPixelColour (x, y, juce::Colour (pixels.argb[static_cast<size_t> (y * pixels.width + x)]));
+        return image;
+    }
+
+    void pumpMessages (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+}
+
+bool EditorSnapshot::save (juce::AudioProcessor& processor, const juce::File& file, juce::String& error)
+{
+    // A window put on screen with no display takes the process down.
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    {
+        error = "no display for the editor snapshot (is DISPLAY set?)";
+        return false;
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    if (editor == nullptr)
+    {
+        error = "the plug-in has no editor";
+        return false;
+    }
+
+    XWindowPixels pixels;
+    {
+        EditorWindow window (*editor);
+
+        // The editor draws on its own timers and repaints: read until two readings agree.
+        constexpr int settleMilliseconds = 500, intervalMilliseconds = 250, limitMilliseconds = 5000;
+        pumpMessages (settleMilliseconds);
+        for (int waited = settleMilliseconds; waited < limitMilliseconds; waited += intervalMilliseconds)
+        {
+            const auto* peer = window.getPeer();
+            auto reading = peer != nullptr ? readXWindowPixels (reinterpret_cast<unsigned long> (peer->getNativeHandle()))
+                                           : XWindowPixels();
+            const auto same = reading.argb == pixels.argb && reading.width == pixels.width;
+            pixels = std::move (reading);
+            if (same && ! pixels.argb.empty())
+                break;
+            pumpMessages (intervalMilliseconds);
+        }
+    }
+    editor.reset();
+
+    if (pixels.argb.empty())
+    {
+        error = "cannot read the editor's window from the X server";
+        return false;
+    }
+
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    if (! stream.openedOk() || ! png.writeImageToStream (imageOf (pixels), stream))
+    {
+        error = "cannot write " + file.getFullPathName();
+        return false;
+    }
+    return true;
+}
