@@ -1,5 +1,6 @@
 #include "TambornPluginEditor.h"
 
+#include <TambornGenTable.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -34,7 +35,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "infobutton" }, {} },
         { { "optionbutton" }, {} },
         { { "signaldisplay" }, {} },
-        { { "gentable" }, {} },
+        { { "gentable" }, [] (juce::ValueTree node, TambornPluginEditor& editor) -> std::unique_ptr<juce::Component> { return std::make_unique<TambornGenTable> (node, editor); } },
         { { "xypad" }, {} },
         { { "listbox" }, {} },
         { { "screw" }, {} },

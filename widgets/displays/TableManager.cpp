@@ -1,0 +1,164 @@
+#include "TableManager.h"
+
+TableManager::TableManager()
+{
+    for (auto* button : { &zoomIn, &zoomOut })
+    {
+        addAndMakeVisible (button);
+        button->toFront (false);
+        button->addChangeListener (this);
+    }
+}
+
+TableManager::~TableManager()
+{
+    zoomIn.removeChangeListener (this);
+    zoomOut.removeChangeListener (this);
+}
+
+GenTable& TableManager::appendTable (int sampleRate, juce::Colour colour, int genNumber, const juce::var& ampRange,
+                                     int tableNumber, juce::ChangeListener* extraListener)
+{
+    auto* table = tables.add (std::make_unique<GenTable>());
+    table->tableNumber = tableNumber;
+
+    if (extraListener != nullptr)
+        table->addChangeListener (extraListener);
+    table->addChangeListener (this);
+
+    auto range = ampRange;
+    if (! range.isArray() || range.size() == 0)
+        range = juce::Array<juce::var> { -1.0, 1.0, 0, 0.01 };
+
+    table->configureTable (sampleRate, colour, genNumber, range);
+    addAndMakeVisible (table);
+    resized();
+    return *table;
+}
+
+GenTable* TableManager::getTable (int tableNumber)
+{
+    for (auto* table : tables)
+        if (table->tableNumber == tableNumber)
+            return table;
+
+    return tables.getFirst();
+}
+
+void TableManager::setTableSamples (const TableSamples& values, int tableNumber, bool resetRange)
+{
+    for (auto* table : tables)
+        if (table->tableNumber == tableNumber)
+            return table->setTableSamples (values, resetRange);
+}
+
+void TableManager::setDisplaySamples (const juce::AudioBuffer<float>& buffer, int tableNumber)
+{
+    for (auto* table : tables)
+        if (table->tableNumber == tableNumber)
+            return table->setDisplaySamples (buffer);
+}
+
+void TableManager::setAmpRange (const juce::var& ampRange)
+{
+    if (ampRange.isArray() && ampRange.size() > 2 && static_cast<int> (ampRange[2]) != -1)
+    {
+        if (auto* table = getTable (static_cast<int> (ampRange[2])))
+            table->setAmplitudeRange (ampRange);
+        return;
+    }
+
+    for (auto* table : tables)
+        table->setAmplitudeRange (ampRange);
+}
+
+void TableManager::setGridColour (juce::Colour colour)
+{
+    for (auto* table : tables)
+        table->setGridColour (colour);
+}
+
+void TableManager::setBackgroundColour (juce::Colour colour)
+{
+    backgroundColour = colour;
+    for (auto* table : tables)
+        table->setBackgroundColour (colour);
+    repaint();
+}
+
+void TableManager::setColours (const juce::var& colourTexts)
+{
+    if (! colourTexts.isArray() || colourTexts.size() == 0)
+        return;
+
+    for (int i = 0; i < tables.size(); ++i)
+        tables[i]->setColour (juce::Colour::fromString (colourTexts[juce::jmin (i, colourTexts.size() - 1)].toString()));
+}
+
+void TableManager::setFill (bool shouldFill)
+{
+    for (auto* table : tables)
+        table->setFill (shouldFill);
+}
+
+void TableManager::setOutlineThickness (float thickness)
+{
+    for (auto* table : tables)
+        table->setLineThickness (thickness);
+}
+
+void TableManager::setZoom (double zoom)
+{
+    if (zoom < 0.0)
+        showZoomButtons (false);
+
+    for (auto* table : tables)
+        table->setZoom (juce::jmax (0.0, zoom));
+}
+
+void TableManager::showZoomButtons (bool shouldShow)
+{
+    zoomButtonsShown = shouldShow;
+    layoutButtons();
+}
+
+void TableManager::paint (juce::Graphics& g)
+{
+    g.fillAll (backgroundColour);
+}
+
+void TableManager::resized()
+{
+    for (auto* table : tables)
+        table->setBounds (getLocalBounds());
+
+    layoutButtons();
+}
+
+void TableManager::layoutButtons()
+{
+    zoomIn.setVisible (zoomButtonsShown);
+    zoomOut.setVisible (zoomButtonsShown);
+    zoomIn.setBounds (getWidth() - 43, getHeight() - 20, 20, 20);
+    zoomOut.setBounds (getWidth() - 20, getHeight() - 20, 20, 20);
+    zoomIn.toFront (false);
+    zoomOut.toFront (false);
+}
+
+void TableManager::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &zoomIn)
+    {
+        zoomStep += 0.1;
+        for (auto* table : tables)
+            table->setZoom (juce::jmin (zoomStep, 0.9));
+    }
+    else if (source == &zoomOut)
+    {
+        zoomStep = 0.0;
+        for (auto* table : tables)
+            table->setZoom (0.0);
+    }
+
+    repaint();
+}
