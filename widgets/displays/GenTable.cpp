@@ -247,7 +247,8 @@ juce::Array<double> GenTable::buildPFields() const
         if (magnitude == 5 || magnitude == 7)
         {
             const auto position = size * handle.normalisedX;
-            fields.add (juce::jmax (0.0, std::ceil (std::round (position / step) * step - previous)));
+            // The epsilon keeps a step such as 0.01, which has no exact binary form, from rounding up a whole length.
+            fields.add (juce::jmax (0.0, std::ceil (std::round (position / step) * step - previous - 1.0e-9)));
             auto value = valueOf (handle);
             if (magnitude == 5)
                 value = juce::jmax (value, 0.001f);

@@ -59,7 +59,8 @@ void HandleComponent::mouseUp (const juce::MouseEvent&)
 void HandleComponent::mouseDown (const juce::MouseEvent& event)
 {
     const auto* layer = viewer();
-    referenceX = isRing() ? static_cast<int> (getX() + ringSize / 2.0f) : getX();
+    // The ring's centre, rounded so that a press without movement keeps it where it was placed.
+    referenceX = isRing() ? juce::roundToInt (getX() + ringSize / 2.0f) : getX();
     referenceY = static_cast<int> (layer != nullptr ? layer->quantiseY (static_cast<float> (getY())) : static_cast<float> (getY()));
 
     if (event.mods.isRightButtonDown())
