@@ -1,30 +1,7 @@
-#include "EditorFixture.h"
-
-#include <TambornGenTable.h>
+#include "GenTableFixture.h"
 
 namespace
 {
-    juce::String tableDocument (const juce::String& gentableLine, const juce::String& tables)
-    {
-        return "<Tamborn>\nform size(400, 300)\n" + gentableLine + "\n</Tamborn>\n"
-               "<CsoundSynthesizer>\n<CsOptions>\n-n -d\n</CsOptions>\n<CsInstruments>\n"
-               "ksmps = 32\nnchnls = 2\n0dbfs = 1\n" + tables + "\n"
-               "instr 1\nkValue tab 512, 1\nchnset kValue, \"middle\"\nendin\n"
-               "</CsInstruments>\n<CsScore>\ni1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
-    }
-
-    TambornGenTable* findGenTable (juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* table = dynamic_cast<TambornGenTable*> (child))
-                return table;
-            if (auto* nested = findGenTable (*child))
-                return nested;
-        }
-        return nullptr;
-    }
-
     juce::Array<float> engineValues (TambornPluginProcessor& processor, int tableNumber)
     {
         return processor.getTableSamples (tableNumber).samples;
@@ -38,19 +15,7 @@ namespace
     }
 }
 
-class GenTableWidget : public EditorFixture
-{
-protected:
-    TambornGenTable& open (const juce::String& gentableLine, const juce::String& tables)
-    {
-        loadDocument (tableDocument (gentableLine, tables));
-        auto& editor = openEditor();
-        runMessageLoopFor (20);
-        auto* table = findGenTable (editor);
-        EXPECT_NE (table, nullptr);
-        return *table;
-    }
-};
+using GenTableWidget = GenTableFixture;
 
 TEST_F (GenTableWidget, ViewHoldsTheEnginesValuesAndDrawsTheCurve)
 {
@@ -80,12 +45,14 @@ TEST_F (GenTableWidget, ViewHoldsTheEnginesValuesAndDrawsTheCurve)
 
 TEST_F (GenTableWidget, TablesOfMoreThan48000ValuesBecomeWaveforms)
 {
-    auto& widget = open ("gentable bounds(0, 0, 400, 300), tableNumber(2, 3)",
+    auto& widget = open ("gentable bounds(0, 0, 400, 300), tableNumber(2, 3), active(1)",
                          "giCurve ftgen 2, 0, 48000, -7, 0, 48000, 1\ngiLong ftgen 3, 0, 48001, -7, 0, 48001, 1");
 
     ASSERT_EQ (widget.tableManager.getNumberOfTables(), 2);
     EXPECT_FALSE (widget.tableManager.getTable (2)->isWaveformView());
     EXPECT_EQ (widget.tableManager.getTable (2)->getNumberOfValues(), 48000);
+    EXPECT_EQ (widget.tableManager.getTable (2)->handleViewer.getNumHandles(), 2);
+    EXPECT_EQ (widget.tableManager.getTable (3)->handleViewer.getNumHandles(), 0);
     EXPECT_TRUE (widget.tableManager.getTable (3)->isWaveformView());
     EXPECT_FALSE (snapshot().isNull());
 }

@@ -1,35 +1,14 @@
-#include "EditorFixture.h"
-
-#include <TambornGenTable.h>
+#include "GenTableFixture.h"
 
 #include <csdl.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
-    juce::String editDocument (const juce::String& gentableLine, const juce::String& tables)
-    {
-        return "<Tamborn>\nform size(400, 300)\n" + gentableLine + "\n</Tamborn>\n"
-               "<CsoundSynthesizer>\n<CsOptions>\n-n -d\n</CsOptions>\n<CsInstruments>\n"
-               "ksmps = 32\nnchnls = 2\n0dbfs = 1\n" + tables + "\n"
-               "instr 1\na1 oscili 0.1, 440\nouts a1, a1\nendin\n"
-               "instr 2\niValue tab_i 512, 1\nchnset iValue, \"middle\"\nendin\n"
-               "</CsInstruments>\n<CsScore>\ni1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
-    }
-
     const juce::String triangle = "giTable ftgen 1, 0, 1024, -7, 0, 512, 1, 512, 0";
     const juce::String editableLine = "gentable bounds(0, 0, 400, 300), tableNumber(1), active(1)";
-
-    TambornGenTable* findGenTable (juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* table = dynamic_cast<TambornGenTable*> (child))
-                return table;
-            if (auto* nested = findGenTable (*child))
-                return nested;
-        }
-        return nullptr;
-    }
 
     juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> downPosition, juce::Point<float> position)
     {
@@ -65,19 +44,9 @@ namespace
     }
 }
 
-class TableEdits : public EditorFixture
+class TableEdits : public GenTableFixture
 {
 protected:
-    TambornGenTable& open (const juce::String& gentableLine, const juce::String& tables)
-    {
-        loadDocument (editDocument (gentableLine, tables));
-        auto& editor = openEditor();
-        runMessageLoopFor (20);
-        auto* table = findGenTable (editor);
-        EXPECT_NE (table, nullptr);
-        return *table;
-    }
-
     GenTable& view (TambornGenTable& widget) { return *widget.tableManager.getTable (1); }
 };
 
@@ -187,4 +156,77 @@ TEST_F (TableEdits, LongGen2TablesAreEditableOnlyWhileAnEditFitsOneEvent)
     runMessageLoopFor (50);
     renderBlocks (1);
     EXPECT_EQ (fits.copySamples().samples, processor->getTableSamples (1).samples);
+}
+
+/** Renders blocks on a thread of its own, as a host's audio thread does, and keeps the
+    longest block time of the current phase. */
+class AudioThreadRenderer
+{
+public:
+    explicit AudioThreadRenderer (TambornPluginProcessor& processorToRender)
+        : processor (processorToRender), thread ([this] { run(); }) {}
+
+    ~AudioThreadRenderer()
+    {
+        running = false;
+        thread.join();
+    }
+
+    /** The longest block of the phase that ends now, in milliseconds. */
+    double takeLongestBlock() { return longestMicroseconds.exchange (0) / 1000.0; }
+    int blocksRendered() const { return blocks.load(); }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, EditorInstance::blockSize);
+        juce::MidiBuffer midi;
+
+        while (running)
+        {
+            const auto start = juce::Time::getHighResolutionTicks();
+            {
+                const juce::ScopedLock lock (processor.getCallbackLock());
+                processor.processBlock (buffer, midi);
+            }
+            const auto elapsed = static_cast<juce::int64> (juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1.0e6);
+
+            auto longest = longestMicroseconds.load();
+            while (elapsed > longest && ! longestMicroseconds.compare_exchange_weak (longest, elapsed)) {}
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    }
+
+    TambornPluginProcessor& processor;
+    std::atomic<bool> running { true };
+    std::atomic<juce::int64> longestMicroseconds { 0 };
+    std::atomic<int> blocks { 0 };
+    std::thread thread;
+};
+
+class EditorThreadsTableDrag : public TableEdits {};
+
+TEST_F (EditorThreadsTableDrag, RenderingGoesOnWhileHandlesMove)
+{
+    auto& table = view (open (editableLine, triangle));
+    auto& middle = *table.handleViewer.getHandle (1);
+
+    // A block of 512 samples lasts 11.6 ms; a drag may lengthen none by more than this.
+    constexpr double marginMilliseconds = 5.0;
+
+    AudioThreadRenderer renderer (*processor);
+    runMessageLoopFor (300);
+    const auto withoutDrag = renderer.takeLongestBlock();
+
+    const auto blocksBefore = renderer.blocksRendered();
+    for (int i = 0; i < 100; ++i)
+    {
+        dragHandle (middle, { 0.0f, (i % 2 == 0 ? 30.0f : -30.0f) });
+        runMessageLoopFor (3);
+    }
+    const auto withDrag = renderer.takeLongestBlock();
+
+    EXPECT_GT (renderer.blocksRendered() - blocksBefore, 20);
+    EXPECT_LE (withDrag, withoutDrag + marginMilliseconds) << "without drag " << withoutDrag << " ms";
 }
