@@ -14,6 +14,8 @@ TableManager::~TableManager()
 {
     zoomIn.removeChangeListener (this);
     zoomOut.removeChangeListener (this);
+    for (auto* button : tableButtons)
+        button->removeChangeListener (this);
 }
 
 GenTable& TableManager::appendTable (int sampleRate, juce::Colour colour, int genNumber, const juce::var& ampRange,
@@ -32,6 +34,10 @@ GenTable& TableManager::appendTable (int sampleRate, juce::Colour colour, int ge
 
     table->configureTable (sampleRate, colour, genNumber, range);
     addAndMakeVisible (table);
+
+    auto* button = tableButtons.add (std::make_unique<RoundButton> (juce::String (tableNumber), colour));
+    button->addChangeListener (this);
+    addAndMakeVisible (button);
     resized();
     return *table;
 }
@@ -127,10 +133,48 @@ void TableManager::paint (juce::Graphics& g)
     g.fillAll (backgroundColour);
 }
 
+void TableManager::setTableConfig (const juce::var& layout)
+{
+    tableConfig = layout;
+    resized();
+}
+
 void TableManager::resized()
 {
     for (auto* table : tables)
         table->setBounds (getLocalBounds());
+
+    if (tableConfig.isArray() && tableConfig.size() == 1)
+        tableButtonsShown = false;
+
+    const auto margin = zoomButtonsShown ? 25 : 0;
+
+    if (tableConfig.isArray())
+    {
+        for (const auto& entry : *tableConfig.getArray())
+        {
+            if (! entry.isArray() || entry.size() == 0)
+                continue;
+
+            // A group shares the height; the last member takes what is left.
+            const auto members = entry.size();
+            const auto share = (getHeight() - margin) / members;
+            auto nextY = 0;
+
+            for (int position = 0; position < members; ++position)
+            {
+                const auto number = static_cast<int> (entry[position]);
+                auto* table = getTable (number);
+                if (table == nullptr || table->tableNumber != number)
+                    continue;
+
+                const auto y = position < members - 1 ? share * position : nextY;
+                const auto height = position < members - 1 ? share : getHeight() - y - 5;
+                table->setBounds (0, y, getWidth(), juce::jmax (0, height));
+                nextY = y + height;
+            }
+        }
+    }
 
     layoutButtons();
 }
@@ -143,6 +187,51 @@ void TableManager::layoutButtons()
     zoomOut.setBounds (getWidth() - 20, getHeight() - 20, 20, 20);
     zoomIn.toFront (false);
     zoomOut.toFront (false);
+
+    for (int i = 0; i < tableButtons.size(); ++i)
+    {
+        auto* button = tableButtons[i];
+        button->setVisible (tableButtonsShown);
+        button->setBounds (getWidth() - (zoomButtonsShown ? 65 : 20) - 18 * i, getHeight() - 18, 15, 15);
+        button->toFront (false);
+    }
+}
+
+void TableManager::bringTableToFront (RoundButton& button)
+{
+    const auto number = button.getName().getIntValue();
+
+    for (auto* table : tables)
+    {
+        if (table->tableNumber != number)
+        {
+            table->setAlpha (0.5f);
+            continue;
+        }
+
+        if (button.state == 1)
+        {
+            table->setVisible (true);
+            button.setStatus ("foreground");
+            table->setAlpha (1.0f);
+
+            // With other tables the press only brings this one up; alone, the next press hides it.
+            for (auto* other : tableButtons)
+                if (other != &button)
+                {
+                    other->setStatus ("background");
+                    button.state = 0;
+                }
+            table->toFront (false);
+        }
+        else
+        {
+            table->setVisible (false);
+            button.setStatus ("off");
+        }
+    }
+
+    layoutButtons();
 }
 
 void TableManager::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -158,6 +247,10 @@ void TableManager::changeListenerCallback (juce::ChangeBroadcaster* source)
         zoomStep = 0.0;
         for (auto* table : tables)
             table->setZoom (0.0);
+    }
+    else if (auto* button = dynamic_cast<RoundButton*> (source); button != nullptr && tableButtons.contains (button))
+    {
+        bringTableToFront (*button);
     }
 
     repaint();

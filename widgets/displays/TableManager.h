@@ -33,6 +33,11 @@ public:
     void setOutlineThickness (float thickness);
     void setZoom (double zoom);
     void showZoomButtons (bool shouldShow);
+    /** The widget's "tableConfig": plain numbers overlay, arrays stack their tables. */
+    void setTableConfig (const juce::var& layout);
+
+    int getNumberOfTableButtons() const { return tableButtons.size(); }
+    RoundButton* getTableButton (int index) { return tableButtons[index]; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -45,7 +50,12 @@ public:
 private:
     void layoutButtons();
 
+    void bringTableToFront (RoundButton& button);
+
     juce::OwnedArray<GenTable> tables;
+    juce::OwnedArray<RoundButton> tableButtons;
+    juce::var tableConfig;
+    bool tableButtonsShown = true;
     juce::Colour backgroundColour { 0xff030a0e };
     bool zoomButtonsShown = true;
 

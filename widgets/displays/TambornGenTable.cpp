@@ -103,6 +103,7 @@ void TambornGenTable::buildTables()
         }
     }
 
+    tableManager.setTableConfig (WidgetTree::getProperty (node, id::tableConfig));
     applyLookProperties();
     setHandlesVisible (static_cast<int> (WidgetTree::getNumber (node, id::active)) == 1);
 
