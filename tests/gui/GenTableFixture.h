@@ -28,6 +28,19 @@ inline TambornGenTable* findGenTable (juce::Component& parent)
     return nullptr;
 }
 
+/** Writes the image as name.png into the folder that TAMBORN_SNAPSHOT_DIR names, when set. */
+inline void saveSnapshotIfAsked (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("TAMBORN_SNAPSHOT_DIR", {});
+    if (folder.isEmpty())
+        return;
+
+    juce::FileOutputStream stream (juce::File (folder).getChildFile (name + ".png"));
+    stream.setPosition (0);
+    stream.truncate();
+    juce::PNGImageFormat().writeImageToStream (image, stream);
+}
+
 class GenTableFixture : public EditorFixture
 {
 protected:

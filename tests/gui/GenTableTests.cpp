@@ -30,12 +30,7 @@ TEST_F (GenTableWidget, ViewHoldsTheEnginesValuesAndDrawsTheCurve)
     EXPECT_EQ (view.getNumberOfValues(), 1024);
 
     const auto image = snapshot();
-    if (auto path = juce::SystemStats::getEnvironmentVariable ("TAMBORN_SNAPSHOT_DIR", {}); path.isNotEmpty())
-    {
-        juce::FileOutputStream stream (juce::File (path).getChildFile ("gentable.png"));
-        stream.setPosition (0);
-        juce::PNGImageFormat().writeImageToStream (image, stream);
-    }
+    saveSnapshotIfAsked (image, "gentable");
     // The triangle's peak is filled down to the bottom; its ends leave the top corners empty.
     EXPECT_EQ (image.getPixelAt (200, 250), juce::Colour (0xff00ff00));
     EXPECT_EQ (image.getPixelAt (200, 10), juce::Colour (0xff00ff00));

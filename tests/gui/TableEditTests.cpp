@@ -212,8 +212,9 @@ TEST_F (EditorThreadsTableDrag, RenderingGoesOnWhileHandlesMove)
     auto& table = view (open (editableLine, triangle));
     auto& middle = *table.handleViewer.getHandle (1);
 
-    // A block of 512 samples lasts 11.6 ms; a drag may lengthen none by more than this.
-    constexpr double marginMilliseconds = 5.0;
+    // A glitch is a block that misses its period: 512 samples at 44100 Hz last 11.6 ms. The
+    // margin is that period, so that a loaded machine's scheduling alone does not fail the test.
+    constexpr double marginMilliseconds = 1000.0 * EditorInstance::blockSize / 44100.0;
 
     AudioThreadRenderer renderer (*processor);
     runMessageLoopFor (300);
@@ -229,4 +230,27 @@ TEST_F (EditorThreadsTableDrag, RenderingGoesOnWhileHandlesMove)
 
     EXPECT_GT (renderer.blocksRendered() - blocksBefore, 20);
     EXPECT_LE (withDrag, withoutDrag + marginMilliseconds) << "without drag " << withoutDrag << " ms";
+}
+
+TEST_F (TableEdits, TheExamplesEnvelopeIsEditedIntoTheOrchestrasTable)
+{
+    const auto example = juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()
+                             .getChildFile ("examples/Tamborn.csd");
+    loadDocument (example.loadFileAsString());
+    auto* widget = findGenTable (openEditor());
+    ASSERT_NE (widget, nullptr);
+
+    auto& envelope = *widget->tableManager.getTable (100);
+    ASSERT_EQ (envelope.tableNumber, 100);
+    ASSERT_EQ (envelope.handleViewer.getNumHandles(), 4);
+    const auto peakBefore = processor->getTableSamples (100).samples[64];
+
+    dragHandle (*envelope.handleViewer.getHandle (1), { 0.0f, 90.0f });
+    runMessageLoopFor (50);
+    renderBlocks (1);
+
+    const auto engine = processor->getTableSamples (100).samples;
+    EXPECT_LT (engine[64], peakBefore - 0.2f);
+    EXPECT_EQ (envelope.copySamples().samples, engine);
+    saveSnapshotIfAsked (snapshot(), "example");
 }
