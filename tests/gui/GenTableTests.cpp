@@ -136,3 +136,50 @@ TEST (GenTableView, DegenerateTablesDrawWithoutNaNs)
     EXPECT_EQ (GenTable::valueToPixel (100.0f, { 1.0f, 1.0f }, 1.0f), 50.0f);
     EXPECT_EQ (GenTable::pixelToValue (0.0f, { -1.0f, 1.0f }, 10.0f), -1.0f);
 }
+
+TEST_F (GenTableWidget, ScrubberAndRangeFollowTheirProperties)
+{
+    auto& table = open ("gentable bounds(0, 0, 400, 300), tableNumber(1), channel(\"shape\")",
+                        "giTable ftgen 1, 0, 1024, -7, 0, 512, 1, 512, 0");
+    auto& view = *table.tableManager.getTable (1);
+    EXPECT_FALSE (view.isScrubberShown());
+
+    auto node = widget ("shape");
+    node.setProperty ("scrubberPosition", juce::Array<juce::var> { 512, 1 }, nullptr);
+    EXPECT_TRUE (view.isScrubberShown());
+    EXPECT_NEAR (view.getScrubberBounds().getX(), 200.0f, 1.0f);
+
+    node.setProperty ("startPos", 256, nullptr);
+    node.setProperty ("endPos", 768, nullptr);
+    EXPECT_DOUBLE_EQ (view.getVisibleRange().getStart(), 256.0 / 44100.0);
+    EXPECT_DOUBLE_EQ (view.getVisibleRange().getEnd(), 768.0 / 44100.0);
+    EXPECT_NEAR (view.getScrubberBounds().getX(), 200.0f, 1.0f) << "the middle stays in the middle";
+}
+
+TEST_F (GenTableWidget, ASoundFileGoesUnderTheTablesWithoutGrid)
+{
+    const auto wave = scratch.write ("tone.wav", "");
+    {
+        juce::AudioBuffer<float> tone (1, 4410);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, std::sin (static_cast<float> (i) * 0.06f));
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+            new juce::FileOutputStream (wave), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+
+    auto& table = open ("gentable bounds(0, 0, 400, 300), tableNumber(1), tableGridColour(255, 0, 0), file(\"" + wave.getFullPathName() + "\")",
+                        "giTable ftgen 1, 0, 1024, -7, 0, 512, 1, 512, 0");
+
+    ASSERT_EQ (table.tableManager.getNumberOfTables(), 2);
+    auto& file = *table.tableManager.getTableAt (0);
+    EXPECT_EQ (file.tableNumber, 0);
+    EXPECT_TRUE (file.isWaveformView());
+    EXPECT_NEAR (file.getVisibleRange().getEnd(), 0.1, 1.0e-6);
+
+    // No red grid line anywhere along the top row.
+    const auto image = snapshot();
+    for (int x = 0; x < 400; x += 7)
+        EXPECT_NE (image.getPixelAt (x, 0), juce::Colour (0xffff0000)) << x;
+}

@@ -23,6 +23,8 @@ namespace
 GenTable::GenTable()
 {
     setInterceptsMouseClicks (false, true);
+    addChildComponent (scrubber);
+    scrubber.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (handleViewer);
 }
 
@@ -129,7 +131,52 @@ void GenTable::setVisibleRange (juce::Range<double> range)
 {
     visibleRange = range;
     placeHandleLayer();
+    placeScrubber();
     repaint();
+}
+
+void GenTable::setRangeInSamples (double start, double end)
+{
+    if (isWaveformView() || sampleRate <= 0)
+        return;
+
+    setVisibleRange ({ start / sampleRate, juce::jmax (start, end) / sampleRate });
+}
+
+void GenTable::loadFile (const juce::String& path)
+{
+    const juce::File file (path);
+
+    if (thumbnail != nullptr && file.existsAsFile())
+        if (std::unique_ptr<juce::AudioFormatReader> reader { formatManager.createReaderFor (file) })
+        {
+            juce::AudioBuffer<float> buffer (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+            reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+            setDisplaySamples (buffer);
+        }
+
+    repaint();
+}
+
+void GenTable::setScrubberPosition (double fraction)
+{
+    scrubberFraction = fraction;
+    scrubber.setVisible (true);
+    placeScrubber();
+}
+
+void GenTable::placeScrubber()
+{
+    const auto total = isWaveformView() ? thumbnail->getTotalLength()
+                                        : (sampleRate > 0 ? values.size() / static_cast<double> (sampleRate) : 0.0);
+
+    // Nothing to point at in an empty table or an empty view.
+    if (! scrubber.isVisible() || total <= 0.0 || visibleRange.getLength() <= 0.0 || ! std::isfinite (scrubberFraction))
+        return;
+
+    const auto position = total * scrubberFraction;
+    const auto x = (position - visibleRange.getStart()) / visibleRange.getLength() * getWidth();
+    scrubber.setBounds (juce::roundToInt (x), 0, 2, getHeight());
 }
 
 void GenTable::placeHandleLayer()
@@ -151,6 +198,7 @@ void GenTable::placeHandleLayer()
 void GenTable::resized()
 {
     placeHandleLayer();
+    placeScrubber();
 }
 
 void GenTable::setEditable (bool canEdit)
@@ -309,6 +357,15 @@ void GenTable::setGridColour (juce::Colour newColour)
     gridColour = newColour;
     showGrid = newColour.getAlpha() != 0;
     repaint();
+}
+
+void GenTable::paintOverChildren (juce::Graphics& g)
+{
+    if (scrubber.isVisible())
+    {
+        g.setColour (scrubberColour);
+        g.fillRect (scrubber.getBounds());
+    }
 }
 
 void GenTable::paint (juce::Graphics& g)

@@ -26,6 +26,15 @@ public:
     /** Hands long tables or a file's samples to a waveform view. */
     void setDisplaySamples (const juce::AudioBuffer<float>& buffer);
 
+    /** Reads a sound file into a waveform view; a missing or unreadable file leaves it empty. */
+    void loadFile (const juce::String& path);
+    /** The scrubber line at a fraction of the table. */
+    void setScrubberPosition (double fraction);
+    juce::Rectangle<float> getScrubberBounds() const { return scrubber.getBounds().toFloat(); }
+    bool isScrubberShown() const { return scrubber.isVisible(); }
+
+    /** In samples; value views only. */
+    void setRangeInSamples (double start, double end);
     /** In seconds. */
     void setVisibleRange (juce::Range<double> range);
     void setZoom (double zoom);
@@ -35,6 +44,7 @@ public:
     static float pixelToValue (float height, juce::Range<float> range, float y);
 
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     /** A handle's change becomes "updateFunctionTable" (or "onMouseEnter") and is broadcast. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -85,6 +95,10 @@ private:
     float lineThickness = 1.0f;
     juce::StringArray tableArguments;
     bool editable = true;
+
+    juce::Component scrubber;
+    double scrubberFraction = 0.0;
+    void placeScrubber();
 
     juce::AudioFormatManager formatManager;
     juce::AudioThumbnailCache thumbnailCache { 5 };

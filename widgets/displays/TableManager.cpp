@@ -122,6 +122,29 @@ void TableManager::setZoom (double zoom)
         table->setZoom (juce::jmax (0.0, zoom));
 }
 
+void TableManager::setRange (double start, double end)
+{
+    for (auto* table : tables)
+        table->setRangeInSamples (start, end);
+}
+
+void TableManager::setScrubberPosition (double position, int tableNumber)
+{
+    if (tableNumber == -1)
+    {
+        if (auto* first = tables.getFirst(); first != nullptr && first->getNumberOfValues() > 0)
+            first->setScrubberPosition (position / first->getNumberOfValues());
+        return;
+    }
+
+    auto* table = getTable (tableNumber);
+    if (table == nullptr || table->getNumberOfValues() == 0)
+        return;
+
+    for (auto* view : tables)
+        view->setScrubberPosition (position / table->getNumberOfValues());
+}
+
 void TableManager::showZoomButtons (bool shouldShow)
 {
     zoomButtonsShown = shouldShow;

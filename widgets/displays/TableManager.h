@@ -32,6 +32,10 @@ public:
     void setFill (bool shouldFill);
     void setOutlineThickness (float thickness);
     void setZoom (double zoom);
+    /** Every non-waveform view shows samples start to end. */
+    void setRange (double start, double end);
+    /** At a position in samples of that table (-1: the first view only). */
+    void setScrubberPosition (double position, int tableNumber);
     void showZoomButtons (bool shouldShow);
     /** The widget's "tableConfig": plain numbers overlay, arrays stack their tables. */
     void setTableConfig (const juce::var& layout);

@@ -33,6 +33,8 @@ TambornGenTable::TambornGenTable (juce::ValueTree widgetNode, EditorServices& ed
       node (widgetNode)
 {
     cachedZoom = WidgetTree::getNumber (node, id::zoom);
+    if (const auto scrubberPosition = WidgetTree::getProperty (node, id::scrubberPosition); scrubberPosition.isArray() && scrubberPosition.size() > 0)
+        cachedScrubberPosition = scrubberPosition[0];
     node.addListener (this);
     applyCommonProperties (*this, node);
     addAndMakeVisible (tableManager);
@@ -69,6 +71,14 @@ void TambornGenTable::buildTables()
     auto& processor = owner->getProcessor();
     const auto sampleRate = processor.csound != nullptr ? static_cast<int> (processor.csound->GetSr()) : 0;
 
+    const auto file = WidgetTree::getString (node, id::file);
+    if (file.isNotEmpty())
+    {
+        cachedTableColour = WidgetTree::getProperty (node, id::tableColour);
+        tableManager.appendTable (sampleRate, colourAt (cachedTableColour, 0), 1, cachedAmpRange, 0, this);
+        tableManager.getTable (0)->loadFile (file);
+    }
+
     cachedTableNumbers = asList (WidgetTree::getProperty (node, id::tableNumber));
     cachedTableColour = WidgetTree::getProperty (node, id::tableColour);
 
@@ -103,17 +113,27 @@ void TambornGenTable::buildTables()
         }
     }
 
-    tableManager.setTableConfig (WidgetTree::getProperty (node, id::tableConfig));
+    auto layout = WidgetTree::getProperty (node, id::tableConfig);
+    if (file.isNotEmpty())
+    {
+        juce::Array<juce::var> withFile { 0 };
+        if (layout.isArray())
+            withFile.addArray (*layout.getArray());
+        layout = withFile;
+    }
+    tableManager.setTableConfig (layout);
     applyLookProperties();
+
+    // A sound file underneath switches every grid off until the properties change.
+    if (file.isNotEmpty())
+        tableManager.setGridColour (juce::Colours::transparentBlack);
     setHandlesVisible (static_cast<int> (WidgetTree::getNumber (node, id::active)) == 1);
 
     const auto start = WidgetTree::getNumber (node, id::startPos);
     const auto end = WidgetTree::getNumber (node, id::endPos);
-    if (start > -1.0f && end > 0.0f && sampleRate > 0)
+    if (start > -1.0f && end > 0.0f)
     {
-        for (int i = 0; i < tableManager.getNumberOfTables(); ++i)
-            if (auto* view = tableManager.getTableAt (i); ! view->isWaveformView())
-                view->setVisibleRange ({ start / sampleRate, juce::jmax (start, end) / sampleRate });
+        tableManager.setRange (start, end);
         cachedStart = start;
         cachedEnd = end;
     }
@@ -178,6 +198,23 @@ void TambornGenTable::valueTreePropertyChanged (juce::ValueTree&, const juce::Id
         if (ampRange.isArray() && ampRange.size() > 2)
             if (auto* view = tableManager.getTable (static_cast<int> (ampRange[2])))
                 view->setTableArguments ({ "" });
+    }
+
+    const auto scrubberPosition = WidgetTree::getProperty (node, id::scrubberPosition);
+    if (scrubberPosition.isArray() && scrubberPosition.size() >= 2
+        && static_cast<double> (scrubberPosition[0]) != cachedScrubberPosition)
+    {
+        cachedScrubberPosition = scrubberPosition[0];
+        tableManager.setScrubberPosition (cachedScrubberPosition, static_cast<int> (scrubberPosition[1]));
+    }
+
+    const auto start = WidgetTree::getNumber (node, id::startPos);
+    const auto end = WidgetTree::getNumber (node, id::endPos);
+    if (start != cachedStart || end != cachedEnd)
+    {
+        tableManager.setRange (start, end);
+        cachedStart = start;
+        cachedEnd = end;
     }
 
     const auto zoom = static_cast<double> (WidgetTree::getNumber (node, id::zoom));

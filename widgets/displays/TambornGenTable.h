@@ -41,6 +41,7 @@ private:
     juce::ValueTree node;
     juce::var cachedAmpRange, cachedTableColour, cachedTableNumbers;
     double cachedZoom = -1.0;
+    double cachedScrubberPosition = 0.0;
     float cachedStart = -1.0f, cachedEnd = -1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornGenTable)
