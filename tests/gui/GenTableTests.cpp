@@ -183,3 +183,29 @@ TEST_F (GenTableWidget, ASoundFileGoesUnderTheTablesWithoutGrid)
     for (int x = 0; x < 400; x += 7)
         EXPECT_NE (image.getPixelAt (x, 0), juce::Colour (0xffff0000)) << x;
 }
+
+TEST_F (GenTableWidget, AnAmpRangeWithStepEqualToItsMaximumTurnsAGen2TableIntoToggles)
+{
+    auto& table = open ("gentable bounds(0, 0, 400, 300), tableNumber(3), active(1), channel(\"steps\"), tableColour(0, 255, 0)",
+                        "giSteps ftgen 3, 0, 8, -2, 1, 0, 1, 1, 0, 0, 1, 0");
+    auto& view = *table.tableManager.getTable (3);
+    EXPECT_FALSE (view.handleViewer.toggleMode);
+    const auto curve = snapshot();
+
+    widget ("steps").setProperty ("ampRange", juce::Array<juce::var> { 0, 1, 3, 1 }, nullptr);
+    ASSERT_TRUE (view.handleViewer.toggleMode);
+    ASSERT_EQ (view.handleViewer.getNumHandles(), 9);
+    const bool expectedOn[] { true, false, true, true, false, false, true, false };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (view.handleViewer.getHandle (i)->on, expectedOn[i]) << i;
+
+    // Toggle 0 is on and toggle 1 off: their middles differ, and the picture is no longer the curve.
+    const auto toggles = snapshot();
+    saveSnapshotIfAsked (toggles, "toggles");
+    EXPECT_NE (toggles.getPixelAt (25, 150), toggles.getPixelAt (75, 150));
+    EXPECT_NE (toggles.getPixelAt (75, 150), curve.getPixelAt (75, 150));
+
+    const auto fields = view.buildPFields();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (fields[i], expectedOn[i] ? 1.0 : 0.0) << i;
+}

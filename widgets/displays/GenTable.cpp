@@ -1,5 +1,7 @@
 #include "GenTable.h"
 
+#include <TambornLookAndFeel2.h>
+
 #include <cmath>
 
 namespace
@@ -374,7 +376,7 @@ void GenTable::paint (juce::Graphics& g)
 
     const auto drawingHeight = static_cast<float> (getHeight());
 
-    if (showGrid)
+    if (showGrid && ! handleViewer.toggleMode)
         drawGrid (g, drawingHeight);
 
     if (isWaveformView())
@@ -387,7 +389,38 @@ void GenTable::paint (juce::Graphics& g)
         return;
     }
 
-    drawCurve (g, drawingHeight);
+    if (handleViewer.toggleMode && std::abs (genNumber) == 2)
+        drawToggleStrip (g, drawingHeight);
+    else
+        drawCurve (g, drawingHeight);
+}
+
+void GenTable::drawToggleStrip (juce::Graphics& g, float drawingHeight)
+{
+    const juce::ScopedLock lock (values.lock);
+    const auto count = values.samples.size();
+    const auto layerWidth = static_cast<float> (handleViewer.getWidth());
+    const auto height = drawingHeight - 4.0f;
+
+    if (count == 0 || layerWidth <= 0.0f || height <= 0.0f)
+        return;
+
+    // One toggle per value across the whole layer, which slides left as the view scrolls.
+    const auto spacing = std::trunc (layerWidth / static_cast<float> (count));
+    const auto toggleWidth = layerWidth / static_cast<float> (count) - 3.0f;
+    if (toggleWidth <= 0.0f)
+        return;
+
+    const auto layerX = static_cast<float> (handleViewer.getX());
+    const auto on = TambornLookAndFeel2::drawToggleImage (toggleWidth, height, true, colour, true, 4.0f);
+    const auto off = TambornLookAndFeel2::drawToggleImage (toggleWidth, height, false, backgroundColour, true, 4.0f);
+
+    for (int k = 0; k < count; ++k)
+    {
+        const auto x = layerX + static_cast<float> (k) * spacing + 2.0f;
+        if (x + toggleWidth >= 0.0f && x < static_cast<float> (getWidth()))
+            g.drawImageAt (values.samples.getUnchecked (k) > 0.0f ? on : off, static_cast<int> (x), 0);
+    }
 }
 
 void GenTable::drawGrid (juce::Graphics& g, float drawingHeight)

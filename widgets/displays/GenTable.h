@@ -83,6 +83,7 @@ private:
     void placeHandleLayer();
     void drawGrid (juce::Graphics& g, float drawingHeight);
     void drawCurve (juce::Graphics& g, float drawingHeight);
+    void drawToggleStrip (juce::Graphics& g, float drawingHeight);
 
     TableSamples values;
     int sampleRate = 44100;
