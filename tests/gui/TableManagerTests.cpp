@@ -111,3 +111,25 @@ TEST (TableManager, NegativeZoomHidesTheZoomButtons)
     EXPECT_FALSE (m.manager.zoomIn.isVisible());
     EXPECT_FALSE (m.manager.zoomOut.isVisible());
 }
+
+TEST (TableManager, OneViewsScrollBarMovesEveryView)
+{
+    Manager m (2);
+    m.manager.showScrollbars (true);
+    m.manager.setZoom (0.5);
+
+    auto& first = *m.manager.getTable (1);
+    auto& second = *m.manager.getTable (2);
+    EXPECT_TRUE (first.scrollbar.isVisible() && first.scrollbar.getWidth() > 0);
+    const auto shown = first.getVisibleRange().getLength();
+    EXPECT_NEAR (shown, 1024.0 / 44100.0 / 2.0, 1.0e-9);
+
+    first.scrollbar.setCurrentRangeStart (0.0, juce::sendNotificationSync);
+    EXPECT_NEAR (second.getVisibleRange().getStart(), 0.0, 1.0e-9);
+    first.scrollbar.setCurrentRangeStart (shown, juce::sendNotificationSync);
+    EXPECT_NEAR (second.getVisibleRange().getStart(), shown, 1.0e-9);
+    EXPECT_NEAR (second.getVisibleRange().getLength(), shown, 1.0e-9);
+
+    // The handle layer slides with the view: at half the table it starts one view width to the left.
+    EXPECT_EQ (second.handleViewer.getX(), -400);
+}

@@ -25,6 +25,8 @@ namespace
 GenTable::GenTable()
 {
     setInterceptsMouseClicks (false, true);
+    addAndMakeVisible (scrollbar);
+    scrollbar.setAutoHide (false);
     addChildComponent (scrubber);
     scrubber.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (handleViewer);
@@ -97,7 +99,8 @@ void GenTable::setTableSamples (const TableSamples& newValues, bool resetRange)
     if (resetRange)
     {
         const auto length = sampleRate > 0 ? juce::jmax (0.0, count / static_cast<double> (sampleRate)) : 0.0;
-        visibleRange = { 0.0, length };
+        scrollbar.setRangeLimits (0.0, length, juce::dontSendNotification);
+        setVisibleRange ({ 0.0, length });
     }
 
     if (amplitudeRange.isEmpty() && count > 0)
@@ -125,13 +128,16 @@ void GenTable::setDisplaySamples (const juce::AudioBuffer<float>& buffer)
 
     thumbnail->reset (buffer.getNumChannels(), 44100.0, buffer.getNumSamples());
     thumbnail->addBlock (0, buffer, 0, buffer.getNumSamples());
-    visibleRange = { 0.0, juce::jmax (0.0, thumbnail->getTotalLength()) };
-    repaint();
+    const auto length = juce::jmax (0.0, thumbnail->getTotalLength());
+    scrollbar.setRangeLimits (0.0, length, juce::dontSendNotification);
+    setVisibleRange ({ 0.0, length });
 }
 
 void GenTable::setVisibleRange (juce::Range<double> range)
 {
     visibleRange = range;
+    if (range.getLength() > 0.0)
+        scrollbar.setCurrentRange (range.getStart(), range.getLength(), juce::dontSendNotification);
     placeHandleLayer();
     placeScrubber();
     repaint();
@@ -188,17 +194,39 @@ void GenTable::placeHandleLayer()
     // The layer spans the whole table at the current zoom and slides with the visible range.
     if (isWaveformView() || total <= 0.0 || visibleRange.getLength() <= 0.0)
     {
-        handleViewer.setBounds (getLocalBounds());
+        handleViewer.setBounds (0, 0, getWidth(), handleLayerHeight());
         return;
     }
 
     const auto scale = getWidth() / visibleRange.getLength();
     handleViewer.setBounds (static_cast<int> (-visibleRange.getStart() * scale), 0,
-                            juce::roundToInt (total * scale), getHeight());
+                            juce::roundToInt (total * scale), handleLayerHeight());
+}
+
+int GenTable::handleLayerHeight() const
+{
+    return handleViewer.toggleMode ? getHeight() : juce::jmax (0, getHeight() - scrollbarHeight() - (scrollbarShown ? 10 : 0));
+}
+
+int GenTable::scrollbarHeight() const
+{
+    return scrollbarShown ? 15 : 0;
+}
+
+void GenTable::showScrollbar (bool shouldShow)
+{
+    scrollbarShown = shouldShow;
+    resized();
+    repaint();
 }
 
 void GenTable::resized()
 {
+    if (scrollbarShown)
+        scrollbar.setBounds (2, getHeight() - 15 + 2, juce::jmax (0, getWidth() - buttonRoom - 4), 11);
+    else
+        scrollbar.setBounds (-1000, 0, 100, 10);
+
     placeHandleLayer();
     placeScrubber();
 }
@@ -374,7 +402,7 @@ void GenTable::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);
 
-    const auto drawingHeight = static_cast<float> (getHeight());
+    const auto drawingHeight = static_cast<float> (getHeight() - scrollbarHeight() - (scrollbarShown ? 10 : 0));
 
     if (showGrid && ! handleViewer.toggleMode)
         drawGrid (g, drawingHeight);

@@ -58,7 +58,14 @@ public:
     void setEditable (bool canEdit);
     bool isEditable() const { return editable; }
 
+    /** Shows the horizontal scroll bar under the table; the manager listens to it. */
+    void showScrollbar (bool shouldShow);
+    bool isScrollbarShown() const { return scrollbarShown; }
+
     HandleViewer handleViewer;
+    juce::ScrollBar scrollbar { false };
+    /** Room left free at the scroll bar's right end for the manager's buttons. */
+    int buttonRoom = 0;
     juce::String changeMessage;
 
     TableSamples copySamples() const { return values; }
@@ -81,6 +88,9 @@ public:
 
 private:
     void placeHandleLayer();
+    int handleLayerHeight() const;
+    int scrollbarHeight() const;
+    bool scrollbarShown = false;
     void drawGrid (juce::Graphics& g, float drawingHeight);
     void drawCurve (juce::Graphics& g, float drawingHeight);
     void drawToggleStrip (juce::Graphics& g, float drawingHeight);

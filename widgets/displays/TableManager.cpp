@@ -27,6 +27,7 @@ GenTable& TableManager::appendTable (int sampleRate, juce::Colour colour, int ge
     if (extraListener != nullptr)
         table->addChangeListener (extraListener);
     table->addChangeListener (this);
+    table->scrollbar.addListener (this);
 
     auto range = ampRange;
     if (! range.isArray() || range.size() == 0)
@@ -145,6 +146,26 @@ void TableManager::setScrubberPosition (double position, int tableNumber)
         view->setScrubberPosition (position / table->getNumberOfValues());
 }
 
+void TableManager::scrollBarMoved (juce::ScrollBar* scrollbar, double newRangeStart)
+{
+    const auto shown = scrollbar->getCurrentRangeSize();
+    if (shown <= 0.0)
+        return;
+
+    for (auto* table : tables)
+    {
+        const auto length = table->getVisibleRange().getLength();
+        const auto start = newRangeStart / shown * length;
+        table->setVisibleRange ({ start, start + length });
+    }
+}
+
+void TableManager::showScrollbars (bool shouldShow)
+{
+    for (auto* table : tables)
+        table->showScrollbar (shouldShow);
+}
+
 void TableManager::showZoomButtons (bool shouldShow)
 {
     zoomButtonsShown = shouldShow;
@@ -204,6 +225,14 @@ void TableManager::resized()
 
 void TableManager::layoutButtons()
 {
+    const auto room = tableButtonsShown ? tables.size() * 20 + 50 : (zoomButtonsShown ? 50 : 0);
+    for (auto* table : tables)
+        if (table->buttonRoom != room)
+        {
+            table->buttonRoom = room;
+            table->resized();
+        }
+
     zoomIn.setVisible (zoomButtonsShown);
     zoomOut.setVisible (zoomButtonsShown);
     zoomIn.setBounds (getWidth() - 43, getHeight() - 20, 20, 20);

@@ -6,7 +6,8 @@
 /** Fills a table widget with one view per table, stacked at full size, under a shared zoom
     set by two round buttons in the bottom-right corner. Message thread only. */
 class TableManager : public juce::Component,
-                     public juce::ChangeListener
+                     public juce::ChangeListener,
+                     public juce::ScrollBar::Listener
 {
 public:
     TableManager();
@@ -46,6 +47,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    /** One view's scroll bar moves every view to the same share of its table. */
+    void scrollBarMoved (juce::ScrollBar* scrollbar, double newRangeStart) override;
+    void showScrollbars (bool shouldShow);
 
     RoundButton zoomIn { "zoomIn", juce::Colours::white };
     RoundButton zoomOut { "zoomOut", juce::Colours::white };

@@ -105,6 +105,7 @@ void TambornGenTable::buildTables()
             tableManager.setTableSamples (values, tableNumber, true);
             if (cachedZoom != 0.0)
                 tableManager.setZoom (cachedZoom);
+            view.showScrollbar (cachedZoom > 0.0);
             applyArguments (view, arguments);
         }
         else
@@ -222,6 +223,7 @@ void TambornGenTable::valueTreePropertyChanged (juce::ValueTree&, const juce::Id
     {
         cachedZoom = zoom;
         tableManager.setZoom (zoom);
+        tableManager.showScrollbars (zoom > 0.0);
         tableManager.showZoomButtons (zoom > 0.0);
     }
 
