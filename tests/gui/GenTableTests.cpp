@@ -209,3 +209,18 @@ TEST_F (GenTableWidget, AnAmpRangeWithStepEqualToItsMaximumTurnsAGen2TableIntoTo
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (fields[i], expectedOn[i] ? 1.0 : 0.0) << i;
 }
+
+TEST (GenTableView, TwoValuesFillBlocksWithTheGradient)
+{
+    GenTable view;
+    view.configureTable (44100, juce::Colours::lime, -2, juce::Array<juce::var> { 0, 1, -1, 0.01 });
+    view.setGridColour (juce::Colours::transparentBlack);
+    view.setGradient ({ juce::Colours::red, 0.0f, 0.0f, juce::Colours::red, 100.0f, 50.0f, false });
+    view.setTableSamples (samplesOf ({ 1.0f, 0.5f }), true);
+    view.setBounds (0, 0, 100, 50);
+
+    const auto image = view.createComponentSnapshot (view.getLocalBounds());
+    EXPECT_EQ (image.getPixelAt (25, 5), juce::Colour (juce::Colours::red)) << "first value fills its half";
+    EXPECT_EQ (image.getPixelAt (75, 40), juce::Colour (juce::Colours::red));
+    EXPECT_NE (image.getPixelAt (75, 5), juce::Colour (juce::Colours::red)) << "above the second value";
+}

@@ -379,6 +379,7 @@ float GenTable::pixelToValue (float height, juce::Range<float> range, float y)
 
 void GenTable::setColour (juce::Colour newColour)      { colour = newColour; scrubberColour = lightened (newColour); repaint(); }
 void GenTable::setBackgroundColour (juce::Colour c)    { backgroundColour = c; repaint(); }
+void GenTable::setGradient (const juce::ColourGradient& gradient) { fillGradient = gradient; repaint(); }
 void GenTable::setFill (bool shouldFill)               { fill = shouldFill; repaint(); }
 void GenTable::setLineThickness (float thickness)      { lineThickness = thickness; repaint(); }
 
@@ -493,6 +494,21 @@ void GenTable::drawCurve (juce::Graphics& g, float drawingHeight)
         const auto index = static_cast<int> (position);
         return index >= 0 && index < count ? values.samples.getUnchecked (index) : 0.0f;
     };
+
+    // One or two values are drawn as blocks in the widget's gradient.
+    if (count <= 2)
+    {
+        juce::Path blocks;
+        for (int index = 0; index < count; ++index)
+        {
+            const auto x = static_cast<float> (index - start) * pixelsPerValue;
+            const auto y = valueToPixel (drawingHeight, amplitudeRange, values.samples.getUnchecked (index));
+            blocks.addRectangle (x, y, pixelsPerValue, juce::jmax (0.0f, drawingHeight - y));
+        }
+        g.setGradientFill (fillGradient);
+        g.fillPath (blocks);
+        return;
+    }
 
     g.setColour (colour);
     auto previousX = 0.0f;

@@ -81,6 +81,8 @@ public:
     void setGridColour (juce::Colour newColour);
     void setBackgroundColour (juce::Colour newColour);
     void setFill (bool shouldFill);
+    /** The fill of tables of one or two values. */
+    void setGradient (const juce::ColourGradient& gradient);
     void setLineThickness (float thickness);
 
     int tableNumber = 0;
@@ -105,6 +107,7 @@ private:
     bool showGrid = true;
     float lineThickness = 1.0f;
     juce::StringArray tableArguments;
+    juce::ColourGradient fillGradient { juce::Colour (0xffffff00), 0.0f, 0.0f, juce::Colour (0xffff0000), 1.0f, 1.0f, false };
     bool editable = true;
 
     juce::Component scrubber;

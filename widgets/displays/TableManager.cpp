@@ -102,6 +102,19 @@ void TableManager::setColours (const juce::var& colourTexts)
         tables[i]->setColour (juce::Colour::fromString (colourTexts[juce::jmin (i, colourTexts.size() - 1)].toString()));
 }
 
+void TableManager::setGradient (const juce::Array<juce::Colour>& colours)
+{
+    const auto first = colours.isEmpty() ? juce::Colours::transparentBlack : colours.getFirst();
+    const auto last = colours.isEmpty() ? juce::Colours::transparentBlack : colours.getLast();
+    juce::ColourGradient gradient (first, 0.0f, 0.0f, last, static_cast<float> (getWidth()), static_cast<float> (getHeight()), false);
+
+    for (int i = 1; i < colours.size() - 1; ++i)
+        gradient.addColour (static_cast<double> (i) / colours.size(), colours[i]);
+
+    for (auto* table : tables)
+        table->setGradient (gradient);
+}
+
 void TableManager::setFill (bool shouldFill)
 {
     for (auto* table : tables)

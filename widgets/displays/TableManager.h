@@ -31,6 +31,8 @@ public:
     /** View i takes entry i, the last entry when the list is shorter. */
     void setColours (const juce::var& colourTexts);
     void setFill (bool shouldFill);
+    /** From the first colour at the top left to the last at the bottom right; none gives transparent black. */
+    void setGradient (const juce::Array<juce::Colour>& colours);
     void setOutlineThickness (float thickness);
     void setZoom (double zoom);
     /** Every non-waveform view shows samples start to end. */

@@ -125,6 +125,12 @@ void TambornGenTable::buildTables()
     tableManager.setTableConfig (layout);
     applyLookProperties();
 
+    juce::Array<juce::Colour> gradientColours;
+    if (cachedTableColour.isArray())
+        for (const auto& text : *cachedTableColour.getArray())
+            gradientColours.add (juce::Colour::fromString (text.toString()));
+    tableManager.setGradient (gradientColours);
+
     // A sound file underneath switches every grid off until the properties change.
     if (file.isNotEmpty())
         tableManager.setGridColour (juce::Colours::transparentBlack);
