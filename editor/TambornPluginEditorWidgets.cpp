@@ -6,6 +6,7 @@
 #include <TambornCsoundConsole.h>
 #include <TambornEncoder.h>
 #include <TambornFileButton.h>
+#include <TambornGenTable.h>
 #include <TambornGroupBox.h>
 #include <TambornImage.h>
 #include <TambornInfoButton.h>
@@ -23,7 +24,6 @@
 #include <TambornSlider.h>
 #include <TambornTextBox.h>
 #include <TambornTextEditor.h>
-
 #include <TambornXYPad.h>
 
 #include <Vocabulary.h>
@@ -75,7 +75,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "infobutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornInfoButton> (node, editor, editor.formStyle()); } },
         { { "optionbutton" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornOptionButton> (node, editor); button->addListener (&editor); return button; } },
         { { "signaldisplay" }, {} },
-        { { "gentable" }, {} },
+        { { "gentable" }, [] (juce::ValueTree node, TambornPluginEditor& editor) -> std::unique_ptr<juce::Component> { return std::make_unique<TambornGenTable> (node, editor); } },
         { { "xypad" }, [] (auto node, auto& editor)
             {
                 auto pad = std::make_unique<TambornXYPad> (node, editor);

@@ -1,0 +1,226 @@
+#include "GenTableFixture.h"
+
+namespace
+{
+    juce::Array<float> engineValues (TambornPluginProcessor& processor, int tableNumber)
+    {
+        return processor.getTableSamples (tableNumber).samples;
+    }
+
+    TableSamples samplesOf (std::initializer_list<float> values)
+    {
+        TableSamples samples;
+        samples.samples.addArray (values);
+        return samples;
+    }
+}
+
+using GenTableWidget = GenTableFixture;
+
+TEST_F (GenTableWidget, ViewHoldsTheEnginesValuesAndDrawsTheCurve)
+{
+    auto& widget = open ("gentable bounds(0, 0, 400, 300), tableNumber(1), ampRange(0, 1, -1, 0.01), tableColour(0, 255, 0), tableGridColour(0, 0, 0, 0)",
+                         "giTable ftgen 1, 0, 1024, -7, 0, 512, 1, 512, 0");
+
+    ASSERT_EQ (widget.tableManager.getNumberOfTables(), 1);
+    auto& view = *widget.tableManager.getTable (1);
+    EXPECT_FALSE (view.isWaveformView());
+    EXPECT_EQ (view.getGenNumber(), -7);
+    EXPECT_EQ (view.copySamples().samples, engineValues (*processor, 1));
+    EXPECT_EQ (view.getNumberOfValues(), 1024);
+
+    const auto image = snapshot();
+    saveSnapshotIfAsked (image, "gentable");
+    // The triangle's peak is filled down to the bottom; its ends leave the top corners empty.
+    EXPECT_EQ (image.getPixelAt (200, 250), juce::Colour (0xff00ff00));
+    EXPECT_EQ (image.getPixelAt (200, 10), juce::Colour (0xff00ff00));
+    EXPECT_NE (image.getPixelAt (20, 20), juce::Colour (0xff00ff00));
+    EXPECT_NE (image.getPixelAt (380, 20), juce::Colour (0xff00ff00));
+}
+
+TEST_F (GenTableWidget, TablesOfMoreThan48000ValuesBecomeWaveforms)
+{
+    auto& widget = open ("gentable bounds(0, 0, 400, 300), tableNumber(2, 3), active(1)",
+                         "giCurve ftgen 2, 0, 48000, -7, 0, 48000, 1\ngiLong ftgen 3, 0, 48001, -7, 0, 48001, 1");
+
+    ASSERT_EQ (widget.tableManager.getNumberOfTables(), 2);
+    EXPECT_FALSE (widget.tableManager.getTable (2)->isWaveformView());
+    EXPECT_EQ (widget.tableManager.getTable (2)->getNumberOfValues(), 48000);
+    EXPECT_EQ (widget.tableManager.getTable (2)->handleViewer.getNumHandles(), 2);
+    EXPECT_EQ (widget.tableManager.getTable (3)->handleViewer.getNumHandles(), 0);
+    EXPECT_TRUE (widget.tableManager.getTable (3)->isWaveformView());
+    EXPECT_FALSE (snapshot().isNull());
+}
+
+TEST_F (GenTableWidget, MissingTablesAndTableZeroGetNoView)
+{
+    auto& widget = open ("gentable bounds(0, 0, 400, 300), tableNumber(0, 7, 1)",
+                         "giTable ftgen 1, 0, 16, -7, 0, 16, 1");
+
+    ASSERT_EQ (widget.tableManager.getNumberOfTables(), 1);
+    EXPECT_EQ (widget.tableManager.getTableAt (0)->tableNumber, 1);
+}
+
+TEST_F (GenTableWidget, UpdateReloadsATableRedefinedLarger)
+{
+    auto& table = open ("gentable bounds(0, 0, 400, 300), tableNumber(1), channel(\"shape\")",
+                         "giTable ftgen 1, 0, 1024, -7, 0, 512, 1, 512, 0");
+
+    processor->csound->InputMessage ("f 1 0 2048 -7 1 2048 0");
+    renderBlocks (2);
+
+    auto node = widget ("shape");
+    node.setProperty ("update", 2, nullptr);
+    EXPECT_EQ (table.tableManager.getTable (1)->getNumberOfValues(), 1024) << "only 1 reloads";
+
+    node.setProperty ("update", 1, nullptr);
+    auto& view = *table.tableManager.getTable (1);
+    EXPECT_EQ (view.getNumberOfValues(), 2048);
+    EXPECT_EQ (view.copySamples().samples, engineValues (*processor, 1));
+    EXPECT_DOUBLE_EQ (view.getVisibleRange().getEnd(), 2048.0 / 44100.0);
+    node.setProperty ("update", 0, nullptr);
+    EXPECT_FALSE (snapshot().isNull());
+}
+
+TEST (GenTableView, ScrubberColourIsLightenedTableColour)
+{
+    GenTable view;
+    view.configureTable (44100, juce::Colour (0xff00ff00), -7, juce::Array<juce::var> { -1, 1, -1, 0.01 });
+    EXPECT_EQ (view.getScrubberColour(), juce::Colour (0xff48ff48));
+
+    view.setColour (juce::Colour (0xff808080));
+    EXPECT_EQ (view.getScrubberColour(), juce::Colour (0xffa4a4a4));
+}
+
+TEST (GenTableView, EmptyAmplitudeRangeTakesTheValuesOwnRange)
+{
+    const juce::Array<juce::var> emptyRange { 0, 0, -1, 0 };
+    struct Case { TableSamples values; juce::Range<float> expected; };
+    const Case cases[] {
+        { samplesOf ({ 0.25f, -0.5f, 2.0f }), { -0.5f, 2.0f } },
+        { samplesOf ({ 0.5f, 0.5f, 0.5f }), { -0.5f, 1.5f } },  // flat: widened around the value
+    };
+
+    for (const auto& c : cases)
+    {
+        GenTable view;
+        view.configureTable (44100, juce::Colours::lime, -2, emptyRange);
+        view.setTableSamples (c.values, true);
+        EXPECT_EQ (view.getAmplitudeRange(), c.expected);
+    }
+}
+
+TEST (GenTableView, DegenerateTablesDrawWithoutNaNs)
+{
+    struct Case { int sampleRate; TableSamples values; };
+    const Case cases[] {
+        { 44100, {} },
+        { 0, samplesOf ({ 1.0f, 2.0f }) },
+        { 44100, samplesOf ({ 0.5f }) },
+        { 44100, samplesOf ({ 0.0f, 1.0f }) },
+    };
+
+    for (const auto& c : cases)
+    {
+        GenTable view;
+        view.configureTable (c.sampleRate, juce::Colours::lime, -7, juce::Array<juce::var> { 0, 0, -1, 0 });
+        view.setTableSamples (c.values, true);
+        view.setZoom (0.5);
+        view.setBounds (0, 0, 100, 50);
+
+        const auto range = view.getVisibleRange();
+        EXPECT_TRUE (std::isfinite (range.getStart()) && std::isfinite (range.getEnd()));
+        EXPECT_FALSE (view.createComponentSnapshot (view.getLocalBounds()).isNull());
+    }
+
+    EXPECT_EQ (GenTable::valueToPixel (100.0f, { 1.0f, 1.0f }, 1.0f), 50.0f);
+    EXPECT_EQ (GenTable::pixelToValue (0.0f, { -1.0f, 1.0f }, 10.0f), -1.0f);
+}
+
+TEST_F (GenTableWidget, ScrubberAndRangeFollowTheirProperties)
+{
+    auto& table = open ("gentable bounds(0, 0, 400, 300), tableNumber(1), channel(\"shape\")",
+                        "giTable ftgen 1, 0, 1024, -7, 0, 512, 1, 512, 0");
+    auto& view = *table.tableManager.getTable (1);
+    EXPECT_FALSE (view.isScrubberShown());
+
+    auto node = widget ("shape");
+    node.setProperty ("scrubberPosition", juce::Array<juce::var> { 512, 1 }, nullptr);
+    EXPECT_TRUE (view.isScrubberShown());
+    EXPECT_NEAR (view.getScrubberBounds().getX(), 200.0f, 1.0f);
+
+    node.setProperty ("startPos", 256, nullptr);
+    node.setProperty ("endPos", 768, nullptr);
+    EXPECT_DOUBLE_EQ (view.getVisibleRange().getStart(), 256.0 / 44100.0);
+    EXPECT_DOUBLE_EQ (view.getVisibleRange().getEnd(), 768.0 / 44100.0);
+    EXPECT_NEAR (view.getScrubberBounds().getX(), 200.0f, 1.0f) << "the middle stays in the middle";
+}
+
+TEST_F (GenTableWidget, ASoundFileGoesUnderTheTablesWithoutGrid)
+{
+    const auto wave = scratch.write ("tone.wav", "");
+    {
+        juce::AudioBuffer<float> tone (1, 4410);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, std::sin (static_cast<float> (i) * 0.06f));
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+            new juce::FileOutputStream (wave), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+
+    auto& table = open ("gentable bounds(0, 0, 400, 300), tableNumber(1), tableGridColour(255, 0, 0), file(\"" + wave.getFullPathName() + "\")",
+                        "giTable ftgen 1, 0, 1024, -7, 0, 512, 1, 512, 0");
+
+    ASSERT_EQ (table.tableManager.getNumberOfTables(), 2);
+    auto& file = *table.tableManager.getTableAt (0);
+    EXPECT_EQ (file.tableNumber, 0);
+    EXPECT_TRUE (file.isWaveformView());
+    EXPECT_NEAR (file.getVisibleRange().getEnd(), 0.1, 1.0e-6);
+
+    // No red grid line anywhere along the top row.
+    const auto image = snapshot();
+    for (int x = 0; x < 400; x += 7)
+        EXPECT_NE (image.getPixelAt (x, 0), juce::Colour (0xffff0000)) << x;
+}
+
+TEST_F (GenTableWidget, AnAmpRangeWithStepEqualToItsMaximumTurnsAGen2TableIntoToggles)
+{
+    auto& table = open ("gentable bounds(0, 0, 400, 300), tableNumber(3), active(1), channel(\"steps\"), tableColour(0, 255, 0)",
+                        "giSteps ftgen 3, 0, 8, -2, 1, 0, 1, 1, 0, 0, 1, 0");
+    auto& view = *table.tableManager.getTable (3);
+    EXPECT_FALSE (view.handleViewer.toggleMode);
+    const auto curve = snapshot();
+
+    widget ("steps").setProperty ("ampRange", juce::Array<juce::var> { 0, 1, 3, 1 }, nullptr);
+    ASSERT_TRUE (view.handleViewer.toggleMode);
+    ASSERT_EQ (view.handleViewer.getNumHandles(), 9);
+    const bool expectedOn[] { true, false, true, true, false, false, true, false };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (view.handleViewer.getHandle (i)->on, expectedOn[i]) << i;
+
+    // Toggle 0 is on and toggle 1 off: their middles differ, and the picture is no longer the curve.
+    const auto toggles = snapshot();
+    saveSnapshotIfAsked (toggles, "toggles");
+    EXPECT_NE (toggles.getPixelAt (25, 150), toggles.getPixelAt (75, 150));
+    EXPECT_NE (toggles.getPixelAt (75, 150), curve.getPixelAt (75, 150));
+
+    const auto fields = view.buildPFields();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (fields[i], expectedOn[i] ? 1.0 : 0.0) << i;
+}
+
+TEST (GenTableView, TwoValuesFillBlocksWithTheGradient)
+{
+    GenTable view;
+    view.configureTable (44100, juce::Colours::lime, -2, juce::Array<juce::var> { 0, 1, -1, 0.01 });
+    view.setGridColour (juce::Colours::transparentBlack);
+    view.setGradient ({ juce::Colours::red, 0.0f, 0.0f, juce::Colours::red, 100.0f, 50.0f, false });
+    view.setTableSamples (samplesOf ({ 1.0f, 0.5f }), true);
+    view.setBounds (0, 0, 100, 50);
+
+    const auto image = view.createComponentSnapshot (view.getLocalBounds());
+    EXPECT_EQ (image.getPixelAt (25, 5), juce::Colour (juce::Colours::red)) << "first value fills its half";
+    EXPECT_EQ (image.getPixelAt (75, 40), juce::Colour (juce::Colours::red));
+    EXPECT_NE (image.getPixelAt (75, 5), juce::Colour (juce::Colours::red)) << "above the second value";
+}
