@@ -7,6 +7,7 @@
 #include <TambornPath.h>
 #include <TambornPort.h>
 #include <TambornScrew.h>
+#include <TambornWebView.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -50,7 +51,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "eventsequencer" }, {} },
         { { "hmeter", "vmeter" }, [] (auto node, auto& editor) { return std::make_unique<TambornMeter> (node, editor); } },
         { { "path" }, [] (auto node, auto& editor) { return std::make_unique<TambornPath> (node, editor); } },
-        { { "webview" }, {} },
+        { { "webview" }, [] (auto node, auto& editor) { return std::make_unique<TambornWebView> (node, editor); } },
         { { "hrange", "vrange" }, {} },
     };
     return rows;
