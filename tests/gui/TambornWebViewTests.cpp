@@ -105,3 +105,62 @@ TEST_F (WebView, AMissingPageFolderIsReportedAndStartsNothing)
     renderBlocks (1);
     EXPECT_TRUE (processor->drainConsoleMessages().contains ("Tamborn: Could not find mount point for webview"));
 }
+
+TEST_F (WebView, APageCallSetsAHostParameterOfItsChannelAndIgnoresEverythingElse)
+{
+    load ("form size(300, 200)\n"
+          "rslider bounds(220, 10, 60, 60), channel(\"cutoff\"), range(0, 1000, 100)\n"
+          "webview bounds(10, 10, 200, 150), channel(\"wv\", \"cutoff\", \"level\", \"HOST_BPM\"), file(\"page.html\")");
+    auto& view = openWebView();
+    const auto* cutoff = processor->findHostParameter ("cutoff");
+    ASSERT_NE (cutoff, nullptr);
+
+    EXPECT_EQ (view.receiveChannelUpdate (R"([{ "name": "cutoff", "value": 250 }])"),
+               juce::var ("Tamborn has received update info from webUI"));
+    EXPECT_FLOAT_EQ (cutoff->hostParameter->getValue(), 0.25f);
+    EXPECT_FLOAT_EQ (static_cast<float> (channel ("cutoff")), 250.0f);
+
+    setChannel ("HOST_BPM", 120.0);
+    // Each leaves the parameter at 250 and the channels as they are, with the same reply.
+    const char* refused[] = {
+        "not json",
+        R"({ "name": "level", "value": 1 })",
+        "[]",
+        "[3]",
+        R"([{ "value": 1 }])",
+        R"([{ "name": "other", "value": 1 }])",
+        R"([{ "name": "HOST_BPM", "value": 1 }])",
+    };
+
+    for (const auto* arguments : refused)
+    {
+        SCOPED_TRACE (arguments);
+        EXPECT_EQ (view.receiveChannelUpdate (arguments), juce::var ("Tamborn has received update info from webUI"));
+        EXPECT_FLOAT_EQ (cutoff->hostParameter->getValue(), 0.25f);
+        EXPECT_EQ (channel ("level"), 0.0);
+        EXPECT_EQ (channel ("other"), 0.0);
+        EXPECT_EQ (channel ("HOST_BPM"), 120.0);
+    }
+
+    EXPECT_EQ (view.receiveChannelUpdate (R"([{ "name": "level", "value": 0.75 }])"), juce::var ("Tamborn has received update info from webUI"));
+    EXPECT_EQ (channel ("level"), 0.75);
+}
+
+TEST_F (WebView, TheExamplesSliderWritesItsGainChannel)
+{
+    const juce::File examples { TAMBORN_EXAMPLES_FOLDER };
+    ASSERT_TRUE (examples.getChildFile ("Tamborn-Web").copyDirectoryTo (scratch.folder.getChildFile ("Tamborn-Web")));
+    loadDocument (examples.getChildFile ("Tamborn-Web.csd").loadFileAsString());
+    auto* view = dynamic_cast<TambornWebView*> (openEditor().findComponentByName ("panel"));
+    ASSERT_NE (view, nullptr);
+    renderBlocks (1);
+    ASSERT_NEAR (channel ("gain"), 0.6, 1.0e-9);
+
+    // Until the page has loaded, the slider may not exist yet: moving it again is harmless.
+    EXPECT_TRUE (waitFor ([&]
+    {
+        view->getBrowser()->evaluate ("gain.value = 0.25; gain.dispatchEvent (new Event ('input'));");
+        runMessageLoopFor (20);
+        return channel ("gain") == 0.25;
+    })) << view->getNotice();
+}
