@@ -24,6 +24,7 @@
 #include <TambornSlider.h>
 #include <TambornTextBox.h>
 #include <TambornTextEditor.h>
+#include <TambornWebView.h>
 #include <TambornXYPad.h>
 
 #include <Vocabulary.h>
@@ -91,7 +92,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "eventsequencer" }, {} },
         { { "hmeter", "vmeter" }, [] (auto node, auto& editor) { return std::make_unique<TambornMeter> (node, editor); } },
         { { "path" }, [] (auto node, auto& editor) { return std::make_unique<TambornPath> (node, editor); } },
-        { { "webview" }, {} },
+        { { "webview" }, [] (auto node, auto& editor) { return std::make_unique<TambornWebView> (node, editor); } },
         { { "hrange", "vrange" }, [] (auto node, auto& editor) { auto range = std::make_unique<TambornRangeSlider> (node, editor); range->slider.addListener (&editor); return range; } },
     };
     return rows;

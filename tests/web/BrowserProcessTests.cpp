@@ -6,34 +6,9 @@
 
 #include <csignal>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 
 namespace
 {
-    bool processExists (int processId)
-    {
-        return ::kill (processId, 0) == 0 || errno != ESRCH;
-    }
-
-    /** Children of this process, WebKit's orphans included once this is their subreaper. */
-    std::vector<int> childProcesses()
-    {
-        std::vector<int> children;
-
-        for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
-        {
-            const auto fields = juce::StringArray::fromTokens (entry.getChildFile ("stat").loadFileAsString()
-                                                                   .fromLastOccurrenceOf (")", false, false), false);
-
-            // While waiting for it, a finished one is reaped here rather than counted.
-            if (fields.size() > 2 && fields[2].getIntValue() == ::getpid())
-                if (fields[1] != "Z" || ::waitpid (entry.getFileName().getIntValue(), nullptr, WNOHANG) <= 0)
-                    children.push_back (entry.getFileName().getIntValue());
-        }
-
-        return children;
-    }
-
     const char* pageText = R"(<!DOCTYPE html>
 <html><head><script>
 report ({ step: "order", initFirst: window.initScriptRan === true });

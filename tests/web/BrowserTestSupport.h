@@ -4,7 +4,12 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cerrno>
+#include <csignal>
 #include <functional>
+#include <vector>
+
+#include <sys/wait.h>
 
 namespace juce
 {
@@ -16,6 +21,30 @@ inline const juce::File& browserHelperProgram()
 {
     static const juce::File program { TAMBORN_WEB_HELPER_PATH };
     return program;
+}
+
+inline bool processExists (int processId)
+{
+    return ::kill (processId, 0) == 0 || errno != ESRCH;
+}
+
+/** Children of this process, WebKit's orphans included once this is their subreaper. */
+inline std::vector<int> childProcesses()
+{
+    std::vector<int> children;
+
+    for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+    {
+        const auto fields = juce::StringArray::fromTokens (entry.getChildFile ("stat").loadFileAsString()
+                                                               .fromLastOccurrenceOf (")", false, false), false);
+
+        // While waiting for it, a finished one is reaped here rather than counted.
+        if (fields.size() > 2 && fields[2].getIntValue() == ::getpid())
+            if (fields[1] != "Z" || ::waitpid (entry.getFileName().getIntValue(), nullptr, WNOHANG) <= 0)
+                children.push_back (entry.getFileName().getIntValue());
+    }
+
+    return children;
 }
 
 /** Runs the message loop until the condition holds or the time is up. */
