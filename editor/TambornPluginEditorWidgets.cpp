@@ -1,5 +1,7 @@
 #include "TambornPluginEditor.h"
 
+#include <TambornKeyboard.h>
+
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -20,7 +22,8 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "rslider", "vslider", "hslider" }, {} },
         { { "label" }, {} },
         { { "groupbox" }, {}, 0, true },
-        { { "keyboard" }, {}, 1 },
+        { { "keyboard" }, [] (auto node, auto& editor) -> std::unique_ptr<juce::Component>
+            { return std::make_unique<TambornKeyboard> (node, editor, editor.getProcessor().keyboardState); }, 1 },
         { { "keyboarddisplay" }, {} },
         { { "csoundoutput" }, {}, 1 },
         { { "nslider" }, {} },
