@@ -1,6 +1,7 @@
 #include "TambornPluginEditor.h"
 
 #include <TambornKeyboard.h>
+#include <TambornKeyboardDisplay.h>
 
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -24,7 +25,8 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "groupbox" }, {}, 0, true },
         { { "keyboard" }, [] (auto node, auto& editor) -> std::unique_ptr<juce::Component>
             { return std::make_unique<TambornKeyboard> (node, editor, editor.getProcessor().keyboardState); }, 1 },
-        { { "keyboarddisplay" }, {} },
+        { { "keyboarddisplay" }, [] (auto node, auto& editor) -> std::unique_ptr<juce::Component>
+            { return std::make_unique<TambornKeyboardDisplay> (node, editor); } },
         { { "csoundoutput" }, {}, 1 },
         { { "nslider" }, {} },
         { { "textbox" }, {} },
