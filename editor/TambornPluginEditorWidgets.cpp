@@ -1,5 +1,6 @@
 #include "TambornPluginEditor.h"
 
+#include <TambornEventSequencer.h>
 #include <TambornKeyboard.h>
 #include <TambornKeyboardDisplay.h>
 
@@ -45,7 +46,8 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "screw" }, {} },
         { { "light" }, {} },
         { { "cvinput", "cvoutput" }, {} },
-        { { "eventsequencer" }, {} },
+        { { "eventsequencer" }, [] (auto node, auto& editor) -> std::unique_ptr<juce::Component>
+            { return std::make_unique<TambornEventSequencer> (node, editor); } },
         { { "hmeter", "vmeter" }, {} },
         { { "path" }, {} },
         { { "webview" }, {} },
