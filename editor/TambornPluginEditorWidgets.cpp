@@ -3,6 +3,7 @@
 #include <TambornEventSequencer.h>
 #include <TambornKeyboard.h>
 #include <TambornKeyboardDisplay.h>
+#include <TambornSoundfiler.h>
 
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -33,7 +34,8 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "textbox" }, {} },
         { { "texteditor" }, {} },
         { { "encoder" }, {} },
-        { { "soundfiler" }, {} },
+        { { "soundfiler" }, [] (auto node, auto& editor) -> std::unique_ptr<juce::Component>
+            { return std::make_unique<TambornSoundfiler> (node, editor, static_cast<int> (editor.getProcessor().getSampleRate())); } },
         { { "button" }, {} },
         { { "filebutton" }, {} },
         { { "presetbutton" }, {} },
