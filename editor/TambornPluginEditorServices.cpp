@@ -123,7 +123,8 @@ std::optional<TableSamples> TambornPluginEditor::updateFunctionTable (const Func
         auto fieldValue = values.getUnchecked (i);
         if (gen == 5)
             fieldValue = juce::jmax (fieldValue, 0.00001);
-        event.p[++lastField] = static_cast<MYFLT> (fieldValue);
+        // The preview takes the values as the score line writes them, so that both make the same table.
+        event.p[++lastField] = static_cast<MYFLT> (numberText (fieldValue).getDoubleValue());
     }
 
     std::optional<TableSamples> samples;

@@ -1,10 +1,10 @@
 #include "TambornPluginEditor.h"
 
 #include <TambornEventSequencer.h>
+#include <TambornGenTable.h>
 #include <TambornKeyboard.h>
 #include <TambornKeyboardDisplay.h>
 #include <TambornSoundfiler.h>
-
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -42,7 +42,7 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "infobutton" }, {} },
         { { "optionbutton" }, {} },
         { { "signaldisplay" }, {} },
-        { { "gentable" }, {} },
+        { { "gentable" }, [] (juce::ValueTree node, TambornPluginEditor& editor) -> std::unique_ptr<juce::Component> { return std::make_unique<TambornGenTable> (node, editor); } },
         { { "xypad" }, {} },
         { { "listbox" }, {} },
         { { "screw" }, {} },

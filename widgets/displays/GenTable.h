@@ -1,0 +1,94 @@
+#pragma once
+
+#include "HandleViewer.h"
+
+#include <TableSamples.h>
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+/** One function table inside a table widget: a value view that draws the table's values as a
+    curve over a grid, or a waveform view (GEN 1 tables, long tables and sound files) drawn
+    through a thumbnail. Message thread only; the values carry their own lock. */
+class GenTable : public juce::Component,
+                 public juce::ChangeBroadcaster,
+                 public juce::ChangeListener
+{
+public:
+    GenTable();
+    ~GenTable() override;
+
+    /** The table's colour, signed GEN number and ampRange [minimum, maximum, table, step]. */
+    void configureTable (int sampleRate, juce::Colour colour, int genNumber, const juce::var& ampRange);
+    void setAmplitudeRange (const juce::var& ampRange);
+
+    /** Replaces the values; a reset shows the whole table. Waveform views ignore it. */
+    void setTableSamples (const TableSamples& values, bool resetRange);
+    /** Hands long tables or a file's samples to a waveform view. */
+    void setDisplaySamples (const juce::AudioBuffer<float>& buffer);
+
+    /** In seconds. */
+    void setVisibleRange (juce::Range<double> range);
+    void setZoom (double zoom);
+
+    /** Value to y in a drawing height, and back; an empty range maps everything to the middle. */
+    static float valueToPixel (float height, juce::Range<float> range, float value);
+    static float pixelToValue (float height, juce::Range<float> range, float y);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    /** A handle's change becomes "updateFunctionTable" (or "onMouseEnter") and is broadcast. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** The f statement's texts: "", number, "0", size, GEN number, arguments. A list of one
+        entry keeps the stored arguments and only rebuilds the handles. */
+    void setTableArguments (const juce::StringArray& arguments);
+    /** The handles as GEN arguments: (length, value) pairs for GEN 5 and 7, values for GEN 2. */
+    juce::Array<double> buildPFields() const;
+    /** Edits beyond what the engine can take leave the table view-only. */
+    void setEditable (bool canEdit);
+    bool isEditable() const { return editable; }
+
+    HandleViewer handleViewer;
+    juce::String changeMessage;
+
+    TableSamples copySamples() const { return values; }
+    int getNumberOfValues() const { return values.size(); }
+    juce::Range<float> getAmplitudeRange() const { return amplitudeRange; }
+    juce::Range<double> getVisibleRange() const { return visibleRange; }
+    bool isWaveformView() const { return thumbnail != nullptr; }
+    juce::Colour getColour() const { return colour; }
+    juce::Colour getScrubberColour() const { return scrubberColour; }
+    int getGenNumber() const { return genNumber; }
+
+    void setColour (juce::Colour newColour);
+    void setGridColour (juce::Colour newColour);
+    void setBackgroundColour (juce::Colour newColour);
+    void setFill (bool shouldFill);
+    void setLineThickness (float thickness);
+
+    int tableNumber = 0;
+    float quantiseStep = 0.01f;
+
+private:
+    void placeHandleLayer();
+    void drawGrid (juce::Graphics& g, float drawingHeight);
+    void drawCurve (juce::Graphics& g, float drawingHeight);
+
+    TableSamples values;
+    int sampleRate = 44100;
+    int genNumber = 0;
+    juce::Colour colour { 0xff00ff00 }, scrubberColour, gridColour { 0xff2d2d2d }, backgroundColour { 0xff0f0f0f };
+    juce::Range<float> amplitudeRange { -1.0f, 1.0f };
+    juce::Range<double> visibleRange;
+    bool fill = true;
+    bool showGrid = true;
+    float lineThickness = 1.0f;
+    juce::StringArray tableArguments;
+    bool editable = true;
+
+    juce::AudioFormatManager formatManager;
+    juce::AudioThumbnailCache thumbnailCache { 5 };
+    std::unique_ptr<juce::AudioThumbnail> thumbnail;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenTable)
+};

@@ -1,0 +1,257 @@
+#include "TableManager.h"
+
+TableManager::TableManager()
+{
+    for (auto* button : { &zoomIn, &zoomOut })
+    {
+        addAndMakeVisible (button);
+        button->toFront (false);
+        button->addChangeListener (this);
+    }
+}
+
+TableManager::~TableManager()
+{
+    zoomIn.removeChangeListener (this);
+    zoomOut.removeChangeListener (this);
+    for (auto* button : tableButtons)
+        button->removeChangeListener (this);
+}
+
+GenTable& TableManager::appendTable (int sampleRate, juce::Colour colour, int genNumber, const juce::var& ampRange,
+                                     int tableNumber, juce::ChangeListener* extraListener)
+{
+    auto* table = tables.add (std::make_unique<GenTable>());
+    table->tableNumber = tableNumber;
+
+    if (extraListener != nullptr)
+        table->addChangeListener (extraListener);
+    table->addChangeListener (this);
+
+    auto range = ampRange;
+    if (! range.isArray() || range.size() == 0)
+        range = juce::Array<juce::var> { -1.0, 1.0, 0, 0.01 };
+
+    table->configureTable (sampleRate, colour, genNumber, range);
+    addAndMakeVisible (table);
+
+    auto* button = tableButtons.add (std::make_unique<RoundButton> (juce::String (tableNumber), colour));
+    button->addChangeListener (this);
+    addAndMakeVisible (button);
+    resized();
+    return *table;
+}
+
+GenTable* TableManager::getTable (int tableNumber)
+{
+    for (auto* table : tables)
+        if (table->tableNumber == tableNumber)
+            return table;
+
+    return tables.getFirst();
+}
+
+void TableManager::setTableSamples (const TableSamples& values, int tableNumber, bool resetRange)
+{
+    for (auto* table : tables)
+        if (table->tableNumber == tableNumber)
+            return table->setTableSamples (values, resetRange);
+}
+
+void TableManager::setDisplaySamples (const juce::AudioBuffer<float>& buffer, int tableNumber)
+{
+    for (auto* table : tables)
+        if (table->tableNumber == tableNumber)
+            return table->setDisplaySamples (buffer);
+}
+
+void TableManager::setAmpRange (const juce::var& ampRange)
+{
+    if (ampRange.isArray() && ampRange.size() > 2 && static_cast<int> (ampRange[2]) != -1)
+    {
+        if (auto* table = getTable (static_cast<int> (ampRange[2])))
+            table->setAmplitudeRange (ampRange);
+        return;
+    }
+
+    for (auto* table : tables)
+        table->setAmplitudeRange (ampRange);
+}
+
+void TableManager::setGridColour (juce::Colour colour)
+{
+    for (auto* table : tables)
+        table->setGridColour (colour);
+}
+
+void TableManager::setBackgroundColour (juce::Colour colour)
+{
+    backgroundColour = colour;
+    for (auto* table : tables)
+        table->setBackgroundColour (colour);
+    repaint();
+}
+
+void TableManager::setColours (const juce::var& colourTexts)
+{
+    if (! colourTexts.isArray() || colourTexts.size() == 0)
+        return;
+
+    for (int i = 0; i < tables.size(); ++i)
+        tables[i]->setColour (juce::Colour::fromString (colourTexts[juce::jmin (i, colourTexts.size() - 1)].toString()));
+}
+
+void TableManager::setFill (bool shouldFill)
+{
+    for (auto* table : tables)
+        table->setFill (shouldFill);
+}
+
+void TableManager::setOutlineThickness (float thickness)
+{
+    for (auto* table : tables)
+        table->setLineThickness (thickness);
+}
+
+void TableManager::setZoom (double zoom)
+{
+    if (zoom < 0.0)
+        showZoomButtons (false);
+
+    for (auto* table : tables)
+        table->setZoom (juce::jmax (0.0, zoom));
+}
+
+void TableManager::showZoomButtons (bool shouldShow)
+{
+    zoomButtonsShown = shouldShow;
+    layoutButtons();
+}
+
+void TableManager::paint (juce::Graphics& g)
+{
+    g.fillAll (backgroundColour);
+}
+
+void TableManager::setTableConfig (const juce::var& layout)
+{
+    tableConfig = layout;
+    resized();
+}
+
+void TableManager::resized()
+{
+    for (auto* table : tables)
+        table->setBounds (getLocalBounds());
+
+    if (tableConfig.isArray() && tableConfig.size() == 1)
+        tableButtonsShown = false;
+
+    const auto margin = zoomButtonsShown ? 25 : 0;
+
+    if (tableConfig.isArray())
+    {
+        for (const auto& entry : *tableConfig.getArray())
+        {
+            if (! entry.isArray() || entry.size() == 0)
+                continue;
+
+            // A group shares the height; the last member takes what is left.
+            const auto members = entry.size();
+            const auto share = (getHeight() - margin) / members;
+            auto nextY = 0;
+
+            for (int position = 0; position < members; ++position)
+            {
+                const auto number = static_cast<int> (entry[position]);
+                auto* table = getTable (number);
+                if (table == nullptr || table->tableNumber != number)
+                    continue;
+
+                const auto y = position < members - 1 ? share * position : nextY;
+                const auto height = position < members - 1 ? share : getHeight() - y - 5;
+                table->setBounds (0, y, getWidth(), juce::jmax (0, height));
+                nextY = y + height;
+            }
+        }
+    }
+
+    layoutButtons();
+}
+
+void TableManager::layoutButtons()
+{
+    zoomIn.setVisible (zoomButtonsShown);
+    zoomOut.setVisible (zoomButtonsShown);
+    zoomIn.setBounds (getWidth() - 43, getHeight() - 20, 20, 20);
+    zoomOut.setBounds (getWidth() - 20, getHeight() - 20, 20, 20);
+    zoomIn.toFront (false);
+    zoomOut.toFront (false);
+
+    for (int i = 0; i < tableButtons.size(); ++i)
+    {
+        auto* button = tableButtons[i];
+        button->setVisible (tableButtonsShown);
+        button->setBounds (getWidth() - (zoomButtonsShown ? 65 : 20) - 18 * i, getHeight() - 18, 15, 15);
+        button->toFront (false);
+    }
+}
+
+void TableManager::bringTableToFront (RoundButton& button)
+{
+    const auto number = button.getName().getIntValue();
+
+    for (auto* table : tables)
+    {
+        if (table->tableNumber != number)
+        {
+            table->setAlpha (0.5f);
+            continue;
+        }
+
+        if (button.state == 1)
+        {
+            table->setVisible (true);
+            button.setStatus ("foreground");
+            table->setAlpha (1.0f);
+
+            // With other tables the press only brings this one up; alone, the next press hides it.
+            for (auto* other : tableButtons)
+                if (other != &button)
+                {
+                    other->setStatus ("background");
+                    button.state = 0;
+                }
+            table->toFront (false);
+        }
+        else
+        {
+            table->setVisible (false);
+            button.setStatus ("off");
+        }
+    }
+
+    layoutButtons();
+}
+
+void TableManager::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &zoomIn)
+    {
+        zoomStep += 0.1;
+        for (auto* table : tables)
+            table->setZoom (juce::jmin (zoomStep, 0.9));
+    }
+    else if (source == &zoomOut)
+    {
+        zoomStep = 0.0;
+        for (auto* table : tables)
+            table->setZoom (0.0);
+    }
+    else if (auto* button = dynamic_cast<RoundButton*> (source); button != nullptr && tableButtons.contains (button))
+    {
+        bringTableToFront (*button);
+    }
+
+    repaint();
+}

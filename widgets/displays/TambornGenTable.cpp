@@ -1,0 +1,250 @@
+#include "TambornGenTable.h"
+
+#include <EditorServices.h>
+#include <TambornPluginProcessor.h>
+#include <Vocabulary.h>
+#include <WidgetTree.h>
+
+#include <csdl.h>
+
+namespace id = PropertyIds;
+
+namespace
+{
+    juce::var asList (const juce::var& value)
+    {
+        if (value.isArray())
+            return value;
+
+        return juce::Array<juce::var> { value };
+    }
+
+    juce::Colour colourAt (const juce::var& colourTexts, int index)
+    {
+        if (! colourTexts.isArray() || colourTexts.size() == 0)
+            return juce::Colours::lime;
+
+        return juce::Colour::fromString (colourTexts[juce::jmin (index, colourTexts.size() - 1)].toString());
+    }
+}
+
+TambornGenTable::TambornGenTable (juce::ValueTree widgetNode, EditorServices& editor)
+    : TambornWidgetBase (&editor),
+      node (widgetNode)
+{
+    cachedZoom = WidgetTree::getNumber (node, id::zoom);
+    node.addListener (this);
+    applyCommonProperties (*this, node);
+    addAndMakeVisible (tableManager);
+    cachedAmpRange = WidgetTree::getProperty (node, id::ampRange);
+    buildTables();
+}
+
+TambornGenTable::~TambornGenTable()
+{
+    node.removeListener (this);
+}
+
+TableSamples TambornGenTable::fetchTable (int tableNumber)
+{
+    auto& processor = owner->getProcessor();
+    if (processor.compileResult != 0)
+        return {};
+
+    return processor.getTableSamples (tableNumber);
+}
+
+void TambornGenTable::showLongTable (const TableSamples& values, int tableNumber)
+{
+    juce::AudioBuffer<float> buffer (1, values.size());
+    {
+        const juce::ScopedLock lock (values.lock);
+        buffer.copyFrom (0, 0, values.samples.begin(), values.samples.size());
+    }
+    tableManager.setDisplaySamples (buffer, tableNumber);
+}
+
+void TambornGenTable::buildTables()
+{
+    auto& processor = owner->getProcessor();
+    const auto sampleRate = processor.csound != nullptr ? static_cast<int> (processor.csound->GetSr()) : 0;
+
+    cachedTableNumbers = asList (WidgetTree::getProperty (node, id::tableNumber));
+    cachedTableColour = WidgetTree::getProperty (node, id::tableColour);
+
+    for (int i = 0; i < cachedTableNumbers.size(); ++i)
+    {
+        const auto tableNumber = static_cast<int> (cachedTableNumbers[i]);
+        if (tableNumber <= 0)
+            continue;
+
+        const auto values = fetchTable (tableNumber);
+        if (values.size() == 0)
+            continue;
+
+        const auto arguments = owner->readTableStatementArgs (tableNumber);
+        const auto isLong = values.size() > longestCurve;
+        const auto genNumber = isLong ? 1 : (arguments.size() > 4 ? arguments[4].getIntValue() : 0);
+
+        auto& view = tableManager.appendTable (sampleRate, colourAt (cachedTableColour, i), genNumber,
+                                               cachedAmpRange, tableNumber, this);
+        view.setLineThickness (WidgetTree::getNumber (node, id::outlineThickness));
+
+        if (std::abs (genNumber) != 1)
+        {
+            tableManager.setTableSamples (values, tableNumber, true);
+            if (cachedZoom != 0.0)
+                tableManager.setZoom (cachedZoom);
+            applyArguments (view, arguments);
+        }
+        else
+        {
+            showLongTable (values, tableNumber);
+        }
+    }
+
+    tableManager.setTableConfig (WidgetTree::getProperty (node, id::tableConfig));
+    applyLookProperties();
+    setHandlesVisible (static_cast<int> (WidgetTree::getNumber (node, id::active)) == 1);
+
+    const auto start = WidgetTree::getNumber (node, id::startPos);
+    const auto end = WidgetTree::getNumber (node, id::endPos);
+    if (start > -1.0f && end > 0.0f && sampleRate > 0)
+    {
+        for (int i = 0; i < tableManager.getNumberOfTables(); ++i)
+            if (auto* view = tableManager.getTableAt (i); ! view->isWaveformView())
+                view->setVisibleRange ({ start / sampleRate, juce::jmax (start, end) / sampleRate });
+        cachedStart = start;
+        cachedEnd = end;
+    }
+}
+
+void TambornGenTable::applyLookProperties()
+{
+    tableManager.setGridColour (juce::Colour::fromString (WidgetTree::getString (node, id::tableGridColour)));
+    tableManager.setBackgroundColour (juce::Colour::fromString (WidgetTree::getString (node, id::tableBackgroundColour)));
+    tableManager.setFill (WidgetTree::getNumber (node, id::fill) != 0.0f);
+    tableManager.repaint();
+}
+
+void TambornGenTable::reloadTables()
+{
+    for (const auto& entry : *cachedTableNumbers.getArray())
+    {
+        const auto tableNumber = static_cast<int> (entry);
+        auto* view = tableManager.getTable (tableNumber);
+        if (view == nullptr || view->tableNumber != tableNumber)
+            continue;
+
+        const auto values = fetchTable (tableNumber);
+
+        // A table redefined past the curve limit is shown as it was until a waveform view exists.
+        if (view->isWaveformView())
+            showLongTable (values, tableNumber);
+        else if (values.size() <= longestCurve)
+        {
+            tableManager.setTableSamples (values, tableNumber, view->getNumberOfValues() != values.size());
+            applyArguments (*view, owner->readTableStatementArgs (tableNumber));
+        }
+    }
+}
+
+void TambornGenTable::resized()
+{
+    tableManager.setBounds (getLocalBounds());
+}
+
+void TambornGenTable::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+{
+    const auto update = static_cast<int> (WidgetTree::getNumber (node, id::update));
+
+    if (property == id::update && update == 1)
+    {
+        reloadTables();
+        return;
+    }
+
+    if (update != 0)
+        return;
+
+    applyLookProperties();
+    setHandlesVisible (WidgetTree::getNumber (node, id::active) != 0.0f);
+
+    const auto ampRange = WidgetTree::getProperty (node, id::ampRange);
+    if (ampRange != cachedAmpRange)
+    {
+        cachedAmpRange = ampRange;
+        tableManager.setAmpRange (ampRange);
+        if (ampRange.isArray() && ampRange.size() > 2)
+            if (auto* view = tableManager.getTable (static_cast<int> (ampRange[2])))
+                view->setTableArguments ({ "" });
+    }
+
+    const auto zoom = static_cast<double> (WidgetTree::getNumber (node, id::zoom));
+    if (zoom != cachedZoom)
+    {
+        cachedZoom = zoom;
+        tableManager.setZoom (zoom);
+        tableManager.showZoomButtons (zoom > 0.0);
+    }
+
+    const auto colours = WidgetTree::getProperty (node, id::tableColour);
+    if (colours != cachedTableColour)
+    {
+        cachedTableColour = colours;
+        tableManager.setColours (colours);
+    }
+
+    onCommonPropertyChanged (*this, node, property);
+}
+
+void TambornGenTable::setHandlesVisible (bool shouldShow)
+{
+    for (int i = 0; i < tableManager.getNumberOfTables(); ++i)
+        tableManager.getTableAt (i)->handleViewer.setVisible (shouldShow);
+}
+
+int TambornGenTable::editFieldCount (int genNumber, int tableSize)
+{
+    // GEN 2 sends one value per table value; GEN 5 and 7 a pair per break point.
+    return std::abs (genNumber) == 2 ? tableSize + 5 : 0;
+}
+
+bool TambornGenTable::fitsOneEvent (int genNumber, int tableSize)
+{
+    return editFieldCount (genNumber, tableSize) <= PMAX;
+}
+
+void TambornGenTable::applyArguments (GenTable& view, const juce::StringArray& arguments)
+{
+    if (view.getGenNumber() < 0 && ! fitsOneEvent (view.getGenNumber(), view.getNumberOfValues()))
+    {
+        if (view.isEditable())
+            if (auto& processor = owner->getProcessor(); processor.csound != nullptr)
+                processor.csound->Message (juce::String ("TAMBORN: table " + juce::String (view.tableNumber) + " has more values than "
+                                                         "one f statement holds; it is shown but cannot be edited\n").toRawUTF8());
+        view.setEditable (false);
+    }
+
+    view.setTableArguments (arguments);
+}
+
+void TambornGenTable::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* view = dynamic_cast<GenTable*> (source);
+    if (view == nullptr || view->changeMessage != "updateFunctionTable" || ! view->isEditable())
+        return;
+
+    FunctionTableEdit edit;
+    edit.tableNumber = view->tableNumber;
+    edit.tableSize = view->getNumberOfValues();
+    edit.genNumber = view->getGenNumber();
+    edit.arguments = view->buildPFields();
+
+    // The guard-point handle of a GEN 2 table is not part of its statement.
+    if (std::abs (edit.genNumber) == 2)
+        edit.arguments.removeRange (edit.tableSize, edit.arguments.size());
+
+    if (auto samples = owner->updateFunctionTable (edit))
+        view->setTableSamples (*samples, false);
+}
