@@ -4,6 +4,7 @@
 #include <TambornGenTable.h>
 #include <TambornKeyboard.h>
 #include <TambornKeyboardDisplay.h>
+#include <TambornSignalDisplay.h>
 #include <TambornSoundfiler.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -41,7 +42,8 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "presetbutton" }, {} },
         { { "infobutton" }, {} },
         { { "optionbutton" }, {} },
-        { { "signaldisplay" }, {} },
+        { { "signaldisplay" }, [] (auto node, auto& editor) -> std::unique_ptr<juce::Component>
+            { return std::make_unique<TambornSignalDisplay> (node, editor); } },
         { { "gentable" }, [] (juce::ValueTree node, TambornPluginEditor& editor) -> std::unique_ptr<juce::Component> { return std::make_unique<TambornGenTable> (node, editor); } },
         { { "xypad" }, {} },
         { { "listbox" }, {} },
