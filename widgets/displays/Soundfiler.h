@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RoundButton.h"
+#include "ZoomButton.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -42,8 +42,8 @@ public:
     juce::DrawableRectangle scrubber;
     juce::ScrollBar scrollBar { false };
     bool fileLoaded = false;
-    RoundButton zoomInButton { "zoomIn", juce::Colours::white };
-    RoundButton zoomOutButton { "zoomOut", juce::Colours::white };
+    ZoomButton zoomInButton { "zoomIn" };
+    ZoomButton zoomOutButton { "zoomOut" };
     juce::AudioFormatManager formatManager;
     float sampleRate = 0.0f;
     float selectionWidth = 0.0f;
