@@ -124,3 +124,16 @@ TEST_F (SoundfilerWidget, ZoomButtonsStepAndClampTheZoom)
     waveform.setZoom (-1.0);
     EXPECT_FALSE (waveform.zoomInButton.isVisible());
 }
+
+TEST_F (SoundfilerWidget, FileSetLaterIsFoundAndLoadedInTheDocumentsFolder)
+{
+    writeWave (scratch.folder.getChildFile ("later.wav"), 22050);
+    auto& view = openView ("");
+    ASSERT_FALSE (view.soundfiler.fileLoaded);
+    ASSERT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("later.wav").exists());
+
+    WidgetTree::setString (view.widgetData, PropertyIds::file, "later.wav");
+    EXPECT_TRUE (view.soundfiler.fileLoaded);
+    EXPECT_NEAR (view.soundfiler.getTotalLength(), 0.5, 1.0e-6);
+    EXPECT_EQ (view.currentFile, "later.wav");
+}
