@@ -136,4 +136,10 @@ TEST_F (SoundfilerWidget, FileSetLaterIsFoundAndLoadedInTheDocumentsFolder)
     EXPECT_TRUE (view.soundfiler.fileLoaded);
     EXPECT_NEAR (view.soundfiler.getTotalLength(), 0.5, 1.0e-6);
     EXPECT_EQ (view.currentFile, "later.wav");
+
+    // A file that does not decode leaves no earlier waveform behind.
+    scratch.write ("noise.wav", "this is not audio");
+    WidgetTree::setString (view.widgetData, PropertyIds::file, "noise.wav");
+    EXPECT_FALSE (view.soundfiler.fileLoaded);
+    EXPECT_EQ (view.soundfiler.getTotalLength(), 0.0);
 }

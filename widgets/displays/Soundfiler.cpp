@@ -49,6 +49,9 @@ juce::String Soundfiler::loadSoundFile (const juce::File& file)
     }
     else
     {
+        // The earlier material would pass for this file's.
+        fileLoaded = false;
+        thumbnail.clear();
         problem = ! file.existsAsFile() ? "the file does not exist"
                   : reader == nullptr    ? "no audio format here reads it"
                                          : "it has no channels, no sample rate or is too long";

@@ -16,7 +16,7 @@ public:
     Soundfiler (int sampleRate, juce::Colour waveformColour, juce::Colour background);
     ~Soundfiler() override;
 
-    /** Shows the file; a file that does not decode keeps what was shown and returns the reason. */
+    /** Shows the file; a file that does not decode empties the view and returns the reason. */
     juce::String loadSoundFile (const juce::File& file);
     void setDisplaySamples (const juce::AudioBuffer<float>& buffer, int rate, int numChannels);
     void setZoom (double newZoom);
