@@ -145,3 +145,29 @@ TEST (KeyboardOutline, SegmentDirections)
 
     EXPECT_EQ (TambornKeyboard::segmentDirection ({ { 1, 1, 0 } }, 0), D::none);
 }
+
+TEST_F (KeyboardWidget, PressedKeyGetsTheShapedOutlineOnlyWithAThickness)
+{
+    struct Case { const char* thickness; bool outlined; };
+    for (const auto& c : { Case { "1", true }, Case { "0", false } })
+    {
+        SCOPED_TRACE (c.thickness);
+        load (juce::String ("form size(500, 200)\nkeyboard bounds(0, 0, 400, 100), value(48), mouseDownKeyOutlineColour(255, 0, 0), outlineThickness(")
+              + c.thickness + ")");
+        auto* keyboard = findKeyboard (openEditor());
+        ASSERT_NE (keyboard, nullptr);
+        processor->keyboardState.noteOn (1, 60, 1.0f);
+
+        const auto key = keyboard->getRectangleForKey (60).toNearestInt();
+        const auto image = keyboard->createComponentSnapshot (keyboard->getLocalBounds());
+        const auto isOutline = [] (juce::Colour colour) { return colour.getRed() > 200 && colour.getGreen() < 60 && colour.getBlue() < 60; };
+
+        // The left edge below the black keys (the 2-pixel stroke straddles it), and the bottom edge.
+        EXPECT_EQ (isOutline (image.getPixelAt (key.getX() - 1, 85)) || isOutline (image.getPixelAt (key.getX() + 1, 85)), c.outlined);
+        EXPECT_EQ (isOutline (image.getPixelAt (key.getCentreX(), key.getBottom() - 1)), c.outlined);
+        EXPECT_FALSE (isOutline (image.getPixelAt (key.getCentreX(), 85))) << "inside the key is its fill";
+
+        processor->keyboardState.allNotesOff (1);
+        closeEditor();
+    }
+}
