@@ -5,11 +5,14 @@
 #include <TambornComboBox.h>
 #include <TambornCsoundConsole.h>
 #include <TambornEncoder.h>
+#include <TambornEventSequencer.h>
 #include <TambornFileButton.h>
 #include <TambornGenTable.h>
 #include <TambornGroupBox.h>
 #include <TambornImage.h>
 #include <TambornInfoButton.h>
+#include <TambornKeyboard.h>
+#include <TambornKeyboardDisplay.h>
 #include <TambornLabel.h>
 #include <TambornLight.h>
 #include <TambornListBox.h>
@@ -21,7 +24,9 @@
 #include <TambornPresetButton.h>
 #include <TambornRangeSlider.h>
 #include <TambornScrew.h>
+#include <TambornSignalDisplay.h>
 #include <TambornSlider.h>
+#include <TambornSoundfiler.h>
 #include <TambornTextBox.h>
 #include <TambornTextEditor.h>
 #include <TambornWebView.h>
@@ -62,20 +67,24 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
             } },
         { { "label" }, [] (auto node, auto& editor) { return std::make_unique<TambornLabel> (node, editor); } },
         { { "groupbox" }, [] (auto node, auto& editor) { return std::make_unique<TambornGroupBox> (node, editor); }, 0, true },
-        { { "keyboard" }, {}, 1 },
-        { { "keyboarddisplay" }, {} },
+        { { "keyboard" }, [] (auto node, auto& editor) -> std::unique_ptr<juce::Component>
+            { return std::make_unique<TambornKeyboard> (node, editor, editor.getProcessor().keyboardState); }, 1 },
+        { { "keyboarddisplay" }, [] (auto node, auto& editor) -> std::unique_ptr<juce::Component>
+            { return std::make_unique<TambornKeyboardDisplay> (node, editor); } },
         { { "csoundoutput" }, [] (auto node, auto& editor) { return std::make_unique<TambornCsoundConsole> (node, editor); }, 1 },
         { { "nslider" }, [] (auto node, auto& editor) { auto number = std::make_unique<TambornNumberSlider> (node, editor); number->slider.addListener (&editor); return number; } },
         { { "textbox" }, [] (auto node, auto& editor) { return std::make_unique<TambornTextBox> (node, editor); } },
         { { "texteditor" }, [] (auto node, auto& editor) { return std::make_unique<TambornTextEditor> (node, editor); } },
         { { "encoder" }, [] (auto node, auto& editor) { return std::make_unique<TambornEncoder> (node, editor); } },
-        { { "soundfiler" }, {} },
+        { { "soundfiler" }, [] (auto node, auto& editor) -> std::unique_ptr<juce::Component>
+            { return std::make_unique<TambornSoundfiler> (node, editor, static_cast<int> (editor.getProcessor().getSampleRate())); } },
         { { "button" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornButton> (node, editor); button->addListener (&editor); return button; } },
         { { "filebutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornFileButton> (node, editor); } },
         { { "presetbutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornPresetButton> (node, editor); } },
         { { "infobutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornInfoButton> (node, editor, editor.formStyle()); } },
         { { "optionbutton" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornOptionButton> (node, editor); button->addListener (&editor); return button; } },
-        { { "signaldisplay" }, {} },
+        { { "signaldisplay" }, [] (auto node, auto& editor) -> std::unique_ptr<juce::Component>
+            { return std::make_unique<TambornSignalDisplay> (node, editor); } },
         { { "gentable" }, [] (juce::ValueTree node, TambornPluginEditor& editor) -> std::unique_ptr<juce::Component> { return std::make_unique<TambornGenTable> (node, editor); } },
         { { "xypad" }, [] (auto node, auto& editor)
             {
@@ -89,7 +98,8 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "screw" }, [] (auto node, auto& editor) { return std::make_unique<TambornScrew> (node, editor); } },
         { { "light" }, [] (auto node, auto& editor) { return std::make_unique<TambornLight> (node, editor); } },
         { { "cvinput", "cvoutput" }, [] (auto node, auto& editor) { return std::make_unique<TambornPort> (node, editor); } },
-        { { "eventsequencer" }, {} },
+        { { "eventsequencer" }, [] (auto node, auto& editor) -> std::unique_ptr<juce::Component>
+            { return std::make_unique<TambornEventSequencer> (node, editor); } },
         { { "hmeter", "vmeter" }, [] (auto node, auto& editor) { return std::make_unique<TambornMeter> (node, editor); } },
         { { "path" }, [] (auto node, auto& editor) { return std::make_unique<TambornPath> (node, editor); } },
         { { "webview" }, [] (auto node, auto& editor) { return std::make_unique<TambornWebView> (node, editor); } },
