@@ -60,3 +60,40 @@ TEST_F (ConsoleWidgets, TheStyleSwitchesBetweenMonospacedAndTheDefaultFont)
     WidgetTree::setString (widget ("console"), PropertyIds::style, "plain");
     EXPECT_FALSE (shown.isMonospaced);
 }
+
+TEST_F (ConsoleWidgets, LosesNoLineWhileTheProcessorsDrainAndTheEditorsTimerRunToo)
+{
+    load ("form size(400, 300)\ncsoundoutput bounds(10, 10, 380, 200), channel(\"console\"), name(\"console\")",
+          "kcount init 0\nkcount += 1\nprintks \"tick %d\\n\", 0, kcount\na1 oscili 0.1, 440\nouts a1, a1");
+    openEditor();
+
+    // Blocks and message-loop turns interleaved, so the processor's drain, the console's
+    // timer and the editor's own timer all run while the orchestra prints.
+    for (int round = 0; round < 20; ++round)
+    {
+        renderBlocks (2);
+        runMessageLoopFor (30);
+    }
+
+    int ticks = 0;
+    for (const auto& line : juce::StringArray::fromLines (processor->consoleTail.getText()))
+        if (line.startsWith ("tick "))
+            ++ticks;
+    ASSERT_GT (ticks, 100);
+
+    const auto last = "tick " + juce::String (ticks) + "\n";
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! console().getText().contains (last) && juce::Time::getMillisecondCounter() - start < 1000)
+        runMessageLoopFor (20);
+
+    const auto shown = juce::StringArray::fromLines (console().getText());
+    int expected = 1;
+    for (const auto& line : shown)
+    {
+        if (! line.startsWith ("tick "))
+            continue;
+        EXPECT_EQ (line, "tick " + juce::String (expected));
+        ++expected;
+    }
+    EXPECT_EQ (expected - 1, ticks);
+}
