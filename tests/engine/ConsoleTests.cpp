@@ -97,7 +97,18 @@ TEST (ConsoleDrain, MemoryStaysFlatOverAMinuteOfAnOrchestraPrintingEveryControlP
     runMessageLoopFor (150);
     juce::Logger::setCurrentLogger (nullptr);
 
+   #if defined (__has_feature)
+    #if __has_feature (address_sanitizer)
+     #define TAMBORN_FREED_MEMORY_HELD_BACK 1
+    #endif
+   #endif
+   #ifndef TAMBORN_FREED_MEMORY_HELD_BACK
+    // AddressSanitizer keeps freed blocks in quarantine, so there resident memory grows
+    // without a leak; its own leak check counts instead.
     EXPECT_LT (growth, 3.0e6);
+   #else
+    juce::ignoreUnused (growth);
+   #endif
     EXPECT_LE (processor.consoleTail.getSizeInBytes(), ConsoleTail::defaultCapacity);
     EXPECT_GT (processor.consoleTail.getSizeInBytes(), ConsoleTail::defaultCapacity / 2);
     EXPECT_TRUE (processor.consoleTail.getText().endsWith ("control period 90000, and enough text behind it to make a line of a hundred bytes or so\n"))
