@@ -1,6 +1,7 @@
 #include "TambornGroupBox.h"
 
 #include <EditorServices.h>
+#include <JustificationFromString.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -54,7 +55,7 @@ void TambornGroupBox::applyAppearance()
     setColour (juce::GroupComponent::outlineColourId, juce::Colour::fromString (outlineColourText));
     setColour (juce::GroupComponent::textColourId, juce::Colour::fromString (fontColourText));
     setText (WidgetTree::getString (node, PropertyIds::text));
-    setTextLabelPosition (titleJustification (alignment));
+    setTextLabelPosition (justificationFromString (alignment));
 
     getProperties().set (outlineThicknessKey, outlineThickness);
     getProperties().set (lineThicknessKey, lineThickness);
@@ -78,15 +79,4 @@ void TambornGroupBox::valueTreePropertyChanged (juce::ValueTree&, const juce::Id
 void TambornGroupBox::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     WidgetTree::setNumber (node, PropertyIds::visible, 0.0f);
-}
-
-juce::Justification TambornGroupBox::titleJustification (const juce::String& align)
-{
-    if (align == "centre")
-        return juce::Justification::centred;
-    if (align == "left")
-        return juce::Justification::left;
-    if (align == "top")
-        return juce::Justification::centredTop;
-    return juce::Justification::right;
 }

@@ -21,9 +21,6 @@ public:
     /** The popup window was closed. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    /** "centre" centred, "left" left, "top" centred at the top, anything else right. */
-    static juce::Justification titleJustification (const juce::String& align);
-
     juce::ValueTree node;
     int outlineThickness = 1;
     int lineThickness = 1;
