@@ -77,7 +77,14 @@ std::vector<TambornPluginEditor::WidgetRow>& TambornPluginEditor::widgetRows()
         { { "texteditor" }, [] (auto node, auto& editor) { return std::make_unique<TambornTextEditor> (node, editor); } },
         { { "encoder" }, [] (auto node, auto& editor) { return std::make_unique<TambornEncoder> (node, editor); } },
         { { "soundfiler" }, [] (auto node, auto& editor) -> std::unique_ptr<juce::Component>
-            { return std::make_unique<TambornSoundfiler> (node, editor, static_cast<int> (editor.getProcessor().getSampleRate())); } },
+            {
+                // Before the host has set its rate, the engine's rate is the one tables play at.
+                auto& processor = editor.getProcessor();
+                auto rate = processor.getSampleRate();
+                if (rate <= 0.0 && processor.csound != nullptr)
+                    rate = processor.csound->GetSr();
+                return std::make_unique<TambornSoundfiler> (node, editor, static_cast<int> (rate));
+            } },
         { { "button" }, [] (auto node, auto& editor) { auto button = std::make_unique<TambornButton> (node, editor); button->addListener (&editor); return button; } },
         { { "filebutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornFileButton> (node, editor); } },
         { { "presetbutton" }, [] (auto node, auto& editor) { return std::make_unique<TambornPresetButton> (node, editor); } },

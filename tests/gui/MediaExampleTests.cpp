@@ -44,3 +44,20 @@ TEST_F (EditorFixture, MediaExampleShowsItsTablePlaysAndDrawsTheSpectrum)
     display->timerCallback();
     EXPECT_FALSE (editor.copySignalPoints ("aOut", "spectroscope").samples.isEmpty());
 }
+
+// Opened before the host has set a rate, the view shows the table at the engine's rate.
+TEST_F (EditorFixture, MediaExampleShowsItsTableBeforeTheHostSetsARate)
+{
+    loadDocument (juce::File (TAMBORN_MEDIA_EXAMPLE).loadFileAsString());
+    ASSERT_EQ (processor->compileResult, 0);
+    ASSERT_EQ (processor->getSampleRate(), 0.0);
+    auto& editor = openEditor();
+
+    TambornSoundfiler* view = nullptr;
+    for (auto* component : editor.widgetComponents)
+        view = view != nullptr ? view : dynamic_cast<TambornSoundfiler*> (component);
+    ASSERT_NE (view, nullptr);
+
+    EXPECT_TRUE (view->soundfiler.fileLoaded);
+    EXPECT_NEAR (view->soundfiler.getTotalLength() * processor->csound->GetSr(), 4096.0, 1.0);
+}
