@@ -133,3 +133,70 @@ TEST (TableManager, OneViewsScrollBarMovesEveryView)
     // The handle layer slides with the view: at half the table it starts one view width to the left.
     EXPECT_EQ (second.handleViewer.getX(), -400);
 }
+
+namespace
+{
+    /** A manager whose table 1 is a waveform view of two seconds and whose table 2 is a value view. */
+    struct WaveformAndCurve
+    {
+        WaveformAndCurve()
+        {
+            manager.setSize (400, 200);
+            manager.appendTable (44100, juce::Colours::lime, 1, juce::Array<juce::var> { -1, 1, -1, 0.01 }, 1, nullptr);
+            manager.appendTable (44100, juce::Colours::lime, -7, juce::Array<juce::var> { -1, 1, -1, 0.01 }, 2, nullptr);
+            juce::AudioBuffer<float> buffer (1, 88200);
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (0, i, std::sin (static_cast<float> (i) * 0.01f));
+            manager.setDisplaySamples (buffer, 1);
+            manager.setTableSamples (rampOf (1024), 2, true);
+        }
+
+        GenTable& waveform() { return *manager.getTable (1); }
+        GenTable& curve() { return *manager.getTable (2); }
+
+        TableManager manager;
+    };
+}
+
+TEST (TableManager, AZoomedWaveformFollowsItsScrubberAndTakesTheOtherViewsAlong)
+{
+    WaveformAndCurve m;
+    m.manager.showScrollbars (true);
+    m.manager.setZoom (0.5);
+    ASSERT_NEAR (m.waveform().getVisibleRange().getLength(), 1.0, 1.0e-9);
+    const auto curveLength = m.curve().getVisibleRange().getLength();
+
+    // The scrubber at 1.5 s centres a one-second view on it, and the value view moves one of its own lengths in.
+    m.waveform().setScrubberPosition (0.75);
+    EXPECT_NEAR (m.waveform().getVisibleRange().getStart(), 1.0, 1.0e-9);
+    EXPECT_NEAR (m.waveform().getVisibleRange().getEnd(), 2.0, 1.0e-9);
+    EXPECT_EQ (m.waveform().changeMessage, "updateScrollingPosition");
+    runMessageLoopFor (20);
+    EXPECT_NEAR (m.curve().getVisibleRange().getStart(), curveLength, 1.0e-6);
+    EXPECT_NEAR (m.curve().getVisibleRange().getLength(), curveLength, 1.0e-6);
+
+    // Below a twenty-fifth of the table the waveform jumps back to the start, keeping its length.
+    m.waveform().setScrubberPosition (0.02);
+    EXPECT_DOUBLE_EQ (m.waveform().getVisibleRange().getStart(), 0.0);
+    EXPECT_NEAR (m.waveform().getVisibleRange().getLength(), 1.0, 1.0e-9);
+}
+
+TEST (TableManager, AWaveformFollowsItsScrubberOnlyWhenZoomedWithAScrollBar)
+{
+    const struct { bool scrollbar; double zoom; } cases[] { { false, 0.5 }, { true, 0.0 } };
+
+    for (const auto& each : cases)
+    {
+        WaveformAndCurve m;
+        m.manager.showScrollbars (each.scrollbar);
+        m.manager.setZoom (each.zoom);
+        const auto before = m.waveform().getVisibleRange();
+        const auto curveBefore = m.curve().getVisibleRange();
+
+        m.waveform().setScrubberPosition (0.75);
+        runMessageLoopFor (20);
+        EXPECT_EQ (m.waveform().getVisibleRange(), before) << each.scrollbar << " " << each.zoom;
+        EXPECT_EQ (m.curve().getVisibleRange(), curveBefore) << each.scrollbar << " " << each.zoom;
+        EXPECT_TRUE (m.waveform().changeMessage.isEmpty());
+    }
+}

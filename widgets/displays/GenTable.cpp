@@ -170,7 +170,34 @@ void GenTable::setScrubberPosition (double fraction)
 {
     scrubberFraction = fraction;
     scrubber.setVisible (true);
+
+    if (isWaveformView() && scrollbarShown)
+        followScrubber();
+
     placeScrubber();
+}
+
+void GenTable::followScrubber()
+{
+    const auto total = thumbnail->getTotalLength();
+    const auto position = total * scrubberFraction;
+    const auto length = visibleRange.getLength();
+
+    if (total <= 0.0 || ! std::isfinite (position))
+        return;
+
+    // Near the start the view shows the beginning; elsewhere a zoomed view keeps the scrubber centred.
+    if (position < total / 25.0)
+    {
+        setVisibleRange ({ 0.0, length });
+    }
+    else if (visibleRange.getEnd() <= total && zoom > 0.0)
+    {
+        const auto start = juce::jmax (0.0, position - length / 2.0);
+        setVisibleRange ({ start, juce::jmax (start + length, start) });
+        changeMessage = "updateScrollingPosition";
+        sendChangeMessage();
+    }
 }
 
 void GenTable::placeScrubber()
@@ -345,8 +372,9 @@ juce::Array<double> GenTable::buildPFields() const
     return fields;
 }
 
-void GenTable::setZoom (double zoom)
+void GenTable::setZoom (double newZoom)
 {
+    zoom = newZoom;
     const auto total = isWaveformView() ? thumbnail->getTotalLength()
                                         : (sampleRate > 0 ? values.size() / static_cast<double> (sampleRate) : 0.0);
 

@@ -28,7 +28,8 @@ public:
 
     /** Reads a sound file into a waveform view; a missing or unreadable file leaves it empty. */
     void loadFile (const juce::String& path);
-    /** The scrubber line at a fraction of the table. */
+    /** The scrubber line at a fraction of the table; a zoomed waveform view with a scroll bar
+        follows it and broadcasts "updateScrollingPosition". */
     void setScrubberPosition (double fraction);
     juce::Rectangle<float> getScrubberBounds() const { return scrubber.getBounds().toFloat(); }
     bool isScrubberShown() const { return scrubber.isVisible(); }
@@ -37,7 +38,8 @@ public:
     void setRangeInSamples (double start, double end);
     /** In seconds. */
     void setVisibleRange (juce::Range<double> range);
-    void setZoom (double zoom);
+    void setZoom (double newZoom);
+    double getZoom() const { return zoom; }
 
     /** Value to y in a drawing height, and back; an empty range maps everything to the middle. */
     static float valueToPixel (float height, juce::Range<float> range, float value);
@@ -112,7 +114,10 @@ private:
 
     juce::Component scrubber;
     double scrubberFraction = 0.0;
+    double zoom = 0.0;
     void placeScrubber();
+    /** A shown waveform view scrolls to keep its scrubber in sight and tells the manager. */
+    void followScrubber();
 
     juce::AudioFormatManager formatManager;
     juce::AudioThumbnailCache thumbnailCache { 5 };
