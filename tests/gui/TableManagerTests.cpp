@@ -1,4 +1,5 @@
 #include "MessageLoop.h"
+#include "WidgetTestHelpers.h"
 
 #include <TableManager.h>
 
@@ -198,5 +199,37 @@ TEST (TableManager, AWaveformFollowsItsScrubberOnlyWhenZoomedWithAScrollBar)
         EXPECT_EQ (m.waveform().getVisibleRange(), before) << each.scrollbar << " " << each.zoom;
         EXPECT_EQ (m.curve().getVisibleRange(), curveBefore) << each.scrollbar << " " << each.zoom;
         EXPECT_TRUE (m.waveform().changeMessage.isEmpty());
+    }
+}
+
+TEST (TableManager, PressesAndReleasesOnAWaveformRepeatItsScrollingChange)
+{
+    WaveformAndCurve m;
+    m.manager.showScrollbars (true);
+    m.manager.setZoom (0.5);
+    m.waveform().setScrubberPosition (0.75);
+    runMessageLoopFor (20);
+    const auto followed = m.curve().getVisibleRange();
+
+    // The waveform itself takes the press; a value view leaves it to its handle layer.
+    EXPECT_EQ (m.waveform().getComponentAt (200, 50), &m.waveform());
+    EXPECT_EQ (m.curve().getComponentAt (200, 50), &m.curve().handleViewer);
+
+    const struct { const char* name; juce::ModifierKeys mods; bool press; bool follows; } cases[] {
+        { "left press", juce::ModifierKeys::leftButtonModifier, true, true },
+        { "right press", juce::ModifierKeys::rightButtonModifier, true, false },
+        { "release", {}, false, true },
+    };
+
+    for (const auto& each : cases)
+    {
+        m.curve().setVisibleRange ({ 0.0, followed.getLength() });
+        const auto event = mouseEventAt (m.waveform(), { 200.0f, 50.0f }, each.mods);
+        if (each.press)
+            m.waveform().mouseDown (event);
+        else
+            m.waveform().mouseUp (event);
+        runMessageLoopFor (20);
+        EXPECT_NEAR (m.curve().getVisibleRange().getStart(), each.follows ? followed.getStart() : 0.0, 1.0e-6) << each.name;
     }
 }

@@ -53,6 +53,10 @@ void GenTable::configureTable (int rate, juce::Colour tableColour, int gen, cons
         formatManager.registerBasicFormats();
         thumbnail = std::make_unique<juce::AudioThumbnail> (2, formatManager, thumbnailCache);
         thumbnail->addChangeListener (this);
+
+        // A waveform has no handles: presses land on the view itself.
+        setInterceptsMouseClicks (true, true);
+        handleViewer.setInterceptsMouseClicks (false, false);
     }
     else
     {
@@ -274,6 +278,18 @@ void GenTable::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     changeMessage = handle->status == "mouseEnter" ? "onMouseEnter" : "updateFunctionTable";
     sendChangeMessage();
+}
+
+void GenTable::mouseDown (const juce::MouseEvent& event)
+{
+    if (isWaveformView() && ! event.mods.isRightButtonDown())
+        sendChangeMessage();
+}
+
+void GenTable::mouseUp (const juce::MouseEvent&)
+{
+    if (isWaveformView())
+        sendChangeMessage();
 }
 
 void GenTable::setTableArguments (const juce::StringArray& arguments)

@@ -50,6 +50,9 @@ public:
     void resized() override;
     /** A handle's change becomes "updateFunctionTable" (or "onMouseEnter") and is broadcast. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    /** A waveform view re-broadcasts its current change on a press (not the right button) and a release. */
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
 
     /** The f statement's texts: "", number, "0", size, GEN number, arguments. A list of one
         entry keeps the stored arguments and only rebuilds the handles. */
