@@ -254,7 +254,11 @@ void GenTable::showScrollbar (bool shouldShow)
 void GenTable::resized()
 {
     if (scrollbarShown)
-        scrollbar.setBounds (2, getHeight() - 15 + 2, juce::jmax (0, getWidth() - buttonRoom - 4), 11);
+    {
+        // The bar sits in the bottom strip, never taller than the view.
+        const auto area = juce::jmin (getHeight(), scrollbarAreaHeight - 5);
+        scrollbar.setBounds (2, getHeight() - area + 2, juce::jmax (0, juce::jmax (0, getWidth() - buttonRoom) - 4), juce::jmax (0, area - 4));
+    }
     else
         scrollbar.setBounds (-1000, 0, 100, 10);
 

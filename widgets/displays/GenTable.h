@@ -98,6 +98,7 @@ private:
     int handleLayerHeight() const;
     int scrollbarHeight() const;
     bool scrollbarShown = false;
+    int scrollbarAreaHeight = 25;
     void drawGrid (juce::Graphics& g, float drawingHeight);
     void drawCurve (juce::Graphics& g, float drawingHeight);
     void drawToggleStrip (juce::Graphics& g, float drawingHeight);
