@@ -1,3 +1,4 @@
+#include "GenTableFixture.h"
 #include "MessageLoop.h"
 #include "WidgetTestHelpers.h"
 
@@ -232,4 +233,30 @@ TEST (TableManager, PressesAndReleasesOnAWaveformRepeatItsScrollingChange)
         runMessageLoopFor (20);
         EXPECT_NEAR (m.curve().getVisibleRange().getStart(), each.follows ? followed.getStart() : 0.0, 1.0e-6) << each.name;
     }
+}
+
+TEST (TableManager, OnlyTheLastViewOfAGroupKeepsItsScrollBar)
+{
+    Manager m (3);
+    m.manager.showScrollbars (true);
+    m.manager.setZoom (0.5);
+    m.manager.setTableConfig (juce::Array<juce::var> { juce::var (juce::Array<juce::var> { 1, 2, 3 }) });
+
+    for (const auto number : { 1, 2 })
+    {
+        EXPECT_FALSE (m.manager.getTable (number)->isScrollbarShown()) << number;
+        EXPECT_FALSE (m.manager.getTable (number)->getLocalBounds().intersects (m.manager.getTable (number)->scrollbar.getBounds())) << number;
+    }
+
+    // The last view of height 79 keeps its bar, short of the zoom buttons (a one-entry layout has no table buttons).
+    auto& last = *m.manager.getTable (3);
+    EXPECT_TRUE (last.isScrollbarShown());
+    EXPECT_EQ (last.scrollbar.getBounds(), juce::Rectangle<int> (2, 61, 400 - 50 - 4, 16));
+
+    // A later zoom shows the bars again, but the upper views have no strip left for theirs.
+    m.manager.showScrollbars (true);
+    EXPECT_EQ (m.manager.getTable (1)->scrollbar.getHeight(), 0);
+    EXPECT_EQ (m.manager.getTable (2)->scrollbar.getHeight(), 0);
+    EXPECT_EQ (last.scrollbar.getHeight(), 16);
+    saveSnapshotIfAsked (m.manager.createComponentSnapshot (m.manager.getLocalBounds()), "group");
 }

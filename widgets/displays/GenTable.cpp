@@ -251,6 +251,14 @@ void GenTable::showScrollbar (bool shouldShow)
     repaint();
 }
 
+void GenTable::removeScrollbar()
+{
+    scrollbarShown = false;
+    scrollbarAreaHeight = 0;
+    resized();
+    repaint();
+}
+
 void GenTable::resized()
 {
     if (scrollbarShown)

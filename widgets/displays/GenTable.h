@@ -66,6 +66,8 @@ public:
     /** Shows the horizontal scroll bar under the table; the manager listens to it. */
     void showScrollbar (bool shouldShow);
     bool isScrollbarShown() const { return scrollbarShown; }
+    /** Hides the bar and gives up its strip for good: showing it again leaves it without height. */
+    void removeScrollbar();
 
     HandleViewer handleViewer;
     juce::ScrollBar scrollbar { false };

@@ -245,8 +245,14 @@ void TableManager::resized()
                 if (table == nullptr || table->tableNumber != number)
                     continue;
 
-                const auto y = position < members - 1 ? share * position : nextY;
-                const auto height = position < members - 1 ? share : getHeight() - y - 5;
+                const auto isLast = position == members - 1;
+                const auto y = isLast ? nextY : share * position;
+                const auto height = isLast ? getHeight() - y - 5 : share;
+
+                // Only the bottom view of a group keeps a scroll bar.
+                if (! isLast)
+                    table->removeScrollbar();
+
                 table->setBounds (0, y, getWidth(), juce::jmax (0, height));
                 nextY = y + height;
             }
