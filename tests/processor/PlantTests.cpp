@@ -364,3 +364,54 @@ TEST (Plants, WidgetLinesKeepEveryPropertyButPlaceAndChannels)
             << lines[lineNumber] << "\nchanged: " << NodeDump::dumpChanges (direct, expanded);
     }
 }
+
+// The script engine reads integer literals into a 64-bit integer and exponents into an int,
+// and overflows past them, which is undefined behaviour: such scripts are refused first.
+TEST (Plants, ScriptsWithNumbersTooLongForTheScriptEngineAreRefusedBeforeTheyRun)
+{
+    ScratchFolder scratch;
+    const auto document = scratch.write ("Synth.csd", makeDocument ("form caption(\"x\")"));
+    auto processor = loadDocument (document);
+
+    struct Case
+    {
+        const char* script;
+        bool refused;
+    };
+
+    const Case cases[] = {
+        { "var k = 4444444444444444444; Tamborn.print (\"line\");", true },
+        { "for (var k 44444444444444444444444 = 0; k < 2; k++) Tamborn.print (\"line\");", true },
+        { "var k = 0x1234567890abcdef0; Tamborn.print (\"line\");", true },
+        { "var k = 01234567012345670123456; Tamborn.print (\"line\");", true },
+        { "var k = 444444444444444444; Tamborn.print (\"line\");", false },
+        { "var k = 0x123456789abcdef; Tamborn.print (\"line\");", false },
+        { "var k = 44444444444444444444444.5; Tamborn.print (\"line\");", false },
+        { "var k = 4e3000000000000000000000; Tamborn.print (\"line\");", true },
+        { "var k = .5E-1234567890; Tamborn.print (\"line\");", true },
+        { "var k = 4.5e300; Tamborn.print (\"line\");", false },
+        { "var k = \"44444444444444444444444\"; Tamborn.print (\"line\");", false },
+        { "// 44444444444444444444444\nTamborn.print ('line'); /* 44444444444444444444444 */", false },
+        { "var name44444444444444444444444 = 1; Tamborn.print (\"line\");", false },
+    };
+
+    for (const auto& test : cases)
+    {
+        CapturedMessages messages;
+        PlantRecord record;
+        processor->runPlantScript (record, test.script);
+
+        if (test.refused)
+        {
+            EXPECT_TRUE (record.guiCode.isEmpty()) << test.script;
+            ASSERT_EQ (messages.texts.size(), 1) << test.script;
+            EXPECT_TRUE (messages.texts[0].startsWith ("javaScript Error:")) << messages.texts[0];
+            EXPECT_TRUE (messages.texts[0].contains ("too many digits")) << messages.texts[0];
+        }
+        else
+        {
+            EXPECT_EQ (record.guiCode, textLines ({ "line" })) << test.script;
+            EXPECT_TRUE (messages.texts.isEmpty()) << test.script << ": " << messages.texts.joinIntoString ("\n");
+        }
+    }
+}
