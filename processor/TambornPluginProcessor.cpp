@@ -25,12 +25,16 @@ namespace
 
 TambornPluginProcessor::TambornPluginProcessor (juce::File document, const BusesProperties& buses)
     : CsoundPluginProcessor (document, buses),
-      sharedResources (sharedResourceFactory != nullptr ? sharedResourceFactory() : nullptr),
       csdFile (document),
       documentFile (document)
 {
     // Hosts construct on a thread of their own while the snapshot publisher's timer already runs.
     const MessageThreadLock lock;
+    // Under the lock: the shared look-and-feel becomes the desktop's default, and the message
+    // thread reads the desktop while it handles its window events.
+    if (sharedResourceFactory != nullptr)
+        sharedResources = sharedResourceFactory();
+
     createCsound (document, true);
     startTimer (20);
     juce::Logger::writeToLog ("TambornPluginProcessor::TambornPluginProcessor");

@@ -75,25 +75,29 @@ TEST_F (ConsoleWidgets, LosesNoLineWhileTheProcessorsDrainAndTheEditorsTimerRunT
         runMessageLoopFor (30);
     }
 
-    int ticks = 0;
-    for (const auto& line : juce::StringArray::fromLines (processor->consoleTail.getText()))
-        if (line.startsWith ("tick "))
-            ++ticks;
-    ASSERT_GT (ticks, 100);
-
-    const auto last = "tick " + juce::String (ticks) + "\n";
-    const auto start = juce::Time::getMillisecondCounter();
-    while (! console().getText().contains (last) && juce::Time::getMillisecondCounter() - start < 1000)
-        runMessageLoopFor (20);
-
-    const auto shown = juce::StringArray::fromLines (console().getText());
-    int expected = 1;
-    for (const auto& line : shown)
+    // The drain may still hold lines of the last blocks: pump until the console shows as
+    // many ticks as the tail holds, both read in the same turn.
+    const auto ticksIn = [] (const juce::String& text)
     {
-        if (! line.startsWith ("tick "))
-            continue;
-        EXPECT_EQ (line, "tick " + juce::String (expected));
-        ++expected;
+        juce::StringArray ticks;
+        for (const auto& line : juce::StringArray::fromLines (text))
+            if (line.startsWith ("tick "))
+                ticks.add (line);
+        return ticks;
+    };
+
+    juce::StringArray kept, shown;
+    const auto start = juce::Time::getMillisecondCounter();
+    do
+    {
+        runMessageLoopFor (50);
+        kept = ticksIn (processor->consoleTail.getText());
+        shown = ticksIn (console().getText());
     }
-    EXPECT_EQ (expected - 1, ticks);
+    while ((kept.isEmpty() || shown.size() != kept.size()) && juce::Time::getMillisecondCounter() - start < 5000);
+
+    ASSERT_GT (kept.size(), 100);
+    ASSERT_EQ (shown.size(), kept.size());
+    for (int i = 0; i < shown.size(); ++i)
+        ASSERT_EQ (shown[i], "tick " + juce::String (i + 1));
 }

@@ -224,3 +224,28 @@ TEST (GenTableView, TwoValuesFillBlocksWithTheGradient)
     EXPECT_EQ (image.getPixelAt (75, 40), juce::Colour (juce::Colours::red));
     EXPECT_NE (image.getPixelAt (75, 5), juce::Colour (juce::Colours::red)) << "above the second value";
 }
+
+TEST (GenTableView, TheScrollBarFillsTheBottomStripAndNeverOutgrowsTheView)
+{
+    const struct { int height; int buttonRoom; juce::Rectangle<int> expected; } cases[] {
+        { 100, 0, { 2, 82, 396, 16 } },
+        { 100, 90, { 2, 82, 306, 16 } },
+        { 12, 0, { 2, 2, 396, 8 } },    // lower than the strip: the bar takes the view's height
+        { 3, 500, { 2, 2, 0, 0 } },
+    };
+
+    for (const auto& each : cases)
+    {
+        GenTable view;
+        view.configureTable (44100, juce::Colours::lime, -7, juce::Array<juce::var> { 0, 1, -1, 0.01 });
+        view.setTableSamples (samplesOf ({ 0.0f, 0.5f, 1.0f, 0.5f }), true);
+        view.buttonRoom = each.buttonRoom;
+        view.setBounds (0, 0, 400, each.height);
+        view.showScrollbar (true);
+        view.setZoom (0.5);
+        EXPECT_EQ (view.scrollbar.getBounds(), each.expected) << each.height << " " << each.buttonRoom;
+
+        if (each.height == 100)
+            saveSnapshotIfAsked (view.createComponentSnapshot (view.getLocalBounds()), "scrollbar" + juce::String (each.buttonRoom));
+    }
+}

@@ -78,10 +78,15 @@ TEST_F (ImageShader, AShaderFillsTheImageAndOneThatDoesNotCompileFallsBackToTheS
 
     EXPECT_EQ (paintThroughOpenGL (image).getPixelAt (50, 40), juce::Colour (0, 255, 0));
     EXPECT_EQ (paintThroughOpenGL (image).getPixelAt (50, 40), juce::Colour (0, 255, 0));
-    // The compiler's message, once for the failing text.
-    ASSERT_EQ (logger.messages.size(), 1) << logger.messages.joinIntoString ("\n");
-    EXPECT_TRUE (logger.messages[0].contains ("does not compile")) << logger.messages[0];
-    EXPECT_TRUE (logger.messages[0].containsIgnoreCase ("error")) << logger.messages[0];
+    // The compiler's message, once for the failing text; the engine's own console lines,
+    // which the processor logs as it drains them, are not counted.
+    juce::StringArray shaderMessages;
+    for (const auto& message : logger.messages)
+        if (message.contains ("glShader"))
+            shaderMessages.add (message);
+    ASSERT_EQ (shaderMessages.size(), 1) << logger.messages.joinIntoString ("\n");
+    EXPECT_TRUE (shaderMessages[0].contains ("does not compile")) << shaderMessages[0];
+    EXPECT_TRUE (shaderMessages[0].containsIgnoreCase ("error")) << shaderMessages[0];
 
     editor.removeFromDesktop();
 }

@@ -53,6 +53,10 @@ void GenTable::configureTable (int rate, juce::Colour tableColour, int gen, cons
         formatManager.registerBasicFormats();
         thumbnail = std::make_unique<juce::AudioThumbnail> (2, formatManager, thumbnailCache);
         thumbnail->addChangeListener (this);
+
+        // A waveform has no handles: presses land on the view itself.
+        setInterceptsMouseClicks (true, true);
+        handleViewer.setInterceptsMouseClicks (false, false);
     }
     else
     {
@@ -170,7 +174,34 @@ void GenTable::setScrubberPosition (double fraction)
 {
     scrubberFraction = fraction;
     scrubber.setVisible (true);
+
+    if (isWaveformView() && scrollbarShown)
+        followScrubber();
+
     placeScrubber();
+}
+
+void GenTable::followScrubber()
+{
+    const auto total = thumbnail->getTotalLength();
+    const auto position = total * scrubberFraction;
+    const auto length = visibleRange.getLength();
+
+    if (total <= 0.0 || ! std::isfinite (position))
+        return;
+
+    // Near the start the view shows the beginning; elsewhere a zoomed view keeps the scrubber centred.
+    if (position < total / 25.0)
+    {
+        setVisibleRange ({ 0.0, length });
+    }
+    else if (visibleRange.getEnd() <= total && zoom > 0.0)
+    {
+        const auto start = juce::jmax (0.0, position - length / 2.0);
+        setVisibleRange ({ start, juce::jmax (start + length, start) });
+        changeMessage = "updateScrollingPosition";
+        sendChangeMessage();
+    }
 }
 
 void GenTable::placeScrubber()
@@ -220,10 +251,22 @@ void GenTable::showScrollbar (bool shouldShow)
     repaint();
 }
 
+void GenTable::removeScrollbar()
+{
+    scrollbarShown = false;
+    scrollbarAreaHeight = 0;
+    resized();
+    repaint();
+}
+
 void GenTable::resized()
 {
     if (scrollbarShown)
-        scrollbar.setBounds (2, getHeight() - 15 + 2, juce::jmax (0, getWidth() - buttonRoom - 4), 11);
+    {
+        // The bar sits in the bottom strip, never taller than the view.
+        const auto area = juce::jmin (getHeight(), scrollbarAreaHeight - 5);
+        scrollbar.setBounds (2, getHeight() - area + 2, juce::jmax (0, juce::jmax (0, getWidth() - buttonRoom) - 4), juce::jmax (0, area - 4));
+    }
     else
         scrollbar.setBounds (-1000, 0, 100, 10);
 
@@ -247,6 +290,18 @@ void GenTable::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     changeMessage = handle->status == "mouseEnter" ? "onMouseEnter" : "updateFunctionTable";
     sendChangeMessage();
+}
+
+void GenTable::mouseDown (const juce::MouseEvent& event)
+{
+    if (isWaveformView() && ! event.mods.isRightButtonDown())
+        sendChangeMessage();
+}
+
+void GenTable::mouseUp (const juce::MouseEvent&)
+{
+    if (isWaveformView())
+        sendChangeMessage();
 }
 
 void GenTable::setTableArguments (const juce::StringArray& arguments)
@@ -345,8 +400,9 @@ juce::Array<double> GenTable::buildPFields() const
     return fields;
 }
 
-void GenTable::setZoom (double zoom)
+void GenTable::setZoom (double newZoom)
 {
+    zoom = newZoom;
     const auto total = isWaveformView() ? thumbnail->getTotalLength()
                                         : (sampleRate > 0 ? values.size() / static_cast<double> (sampleRate) : 0.0);
 

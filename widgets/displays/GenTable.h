@@ -28,7 +28,8 @@ public:
 
     /** Reads a sound file into a waveform view; a missing or unreadable file leaves it empty. */
     void loadFile (const juce::String& path);
-    /** The scrubber line at a fraction of the table. */
+    /** The scrubber line at a fraction of the table; a zoomed waveform view with a scroll bar
+        follows it and broadcasts "updateScrollingPosition". */
     void setScrubberPosition (double fraction);
     juce::Rectangle<float> getScrubberBounds() const { return scrubber.getBounds().toFloat(); }
     bool isScrubberShown() const { return scrubber.isVisible(); }
@@ -37,7 +38,8 @@ public:
     void setRangeInSamples (double start, double end);
     /** In seconds. */
     void setVisibleRange (juce::Range<double> range);
-    void setZoom (double zoom);
+    void setZoom (double newZoom);
+    double getZoom() const { return zoom; }
 
     /** Value to y in a drawing height, and back; an empty range maps everything to the middle. */
     static float valueToPixel (float height, juce::Range<float> range, float value);
@@ -48,6 +50,9 @@ public:
     void resized() override;
     /** A handle's change becomes "updateFunctionTable" (or "onMouseEnter") and is broadcast. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    /** A waveform view re-broadcasts its current change on a press (not the right button) and a release. */
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
 
     /** The f statement's texts: "", number, "0", size, GEN number, arguments. A list of one
         entry keeps the stored arguments and only rebuilds the handles. */
@@ -61,6 +66,8 @@ public:
     /** Shows the horizontal scroll bar under the table; the manager listens to it. */
     void showScrollbar (bool shouldShow);
     bool isScrollbarShown() const { return scrollbarShown; }
+    /** Hides the bar and gives up its strip for good: showing it again leaves it without height. */
+    void removeScrollbar();
 
     HandleViewer handleViewer;
     juce::ScrollBar scrollbar { false };
@@ -93,6 +100,7 @@ private:
     int handleLayerHeight() const;
     int scrollbarHeight() const;
     bool scrollbarShown = false;
+    int scrollbarAreaHeight = 25;
     void drawGrid (juce::Graphics& g, float drawingHeight);
     void drawCurve (juce::Graphics& g, float drawingHeight);
     void drawToggleStrip (juce::Graphics& g, float drawingHeight);
@@ -112,7 +120,10 @@ private:
 
     juce::Component scrubber;
     double scrubberFraction = 0.0;
+    double zoom = 0.0;
     void placeScrubber();
+    /** A shown waveform view scrolls to keep its scrubber in sight and tells the manager. */
+    void followScrubber();
 
     juce::AudioFormatManager formatManager;
     juce::AudioThumbnailCache thumbnailCache { 5 };

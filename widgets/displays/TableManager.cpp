@@ -173,6 +173,26 @@ void TableManager::scrollBarMoved (juce::ScrollBar* scrollbar, double newRangeSt
     }
 }
 
+void TableManager::followScrollingView (const GenTable& source)
+{
+    const auto sourceRange = source.getVisibleRange();
+    if (sourceRange.getLength() <= 0.0)
+        return;
+
+    // Every other view moves by as many of its own view lengths as the source did.
+    const auto share = static_cast<float> (sourceRange.getStart() / sourceRange.getLength());
+
+    for (auto* table : tables)
+    {
+        if (table == &source)
+            continue;
+
+        const auto range = table->getVisibleRange();
+        const auto start = static_cast<float> (range.getLength()) * share;
+        table->setVisibleRange ({ start, juce::jmax (static_cast<double> (start), start + range.getLength()) });
+    }
+}
+
 void TableManager::showScrollbars (bool shouldShow)
 {
     for (auto* table : tables)
@@ -225,8 +245,14 @@ void TableManager::resized()
                 if (table == nullptr || table->tableNumber != number)
                     continue;
 
-                const auto y = position < members - 1 ? share * position : nextY;
-                const auto height = position < members - 1 ? share : getHeight() - y - 5;
+                const auto isLast = position == members - 1;
+                const auto y = isLast ? nextY : share * position;
+                const auto height = isLast ? getHeight() - y - 5 : share;
+
+                // Only the bottom view of a group keeps a scroll bar.
+                if (! isLast)
+                    table->removeScrollbar();
+
                 table->setBounds (0, y, getWidth(), juce::jmax (0, height));
                 nextY = y + height;
             }
@@ -316,6 +342,10 @@ void TableManager::changeListenerCallback (juce::ChangeBroadcaster* source)
     else if (auto* button = dynamic_cast<RoundButton*> (source); button != nullptr && tableButtons.contains (button))
     {
         bringTableToFront (*button);
+    }
+    else if (auto* view = dynamic_cast<GenTable*> (source); view != nullptr && view->changeMessage == "updateScrollingPosition")
+    {
+        followScrollingView (*view);
     }
 
     repaint();

@@ -61,6 +61,8 @@ private:
     void layoutButtons();
 
     void bringTableToFront (RoundButton& button);
+    /** The other views follow a waveform view that scrolled with its scrubber. */
+    void followScrollingView (const GenTable& source);
 
     juce::OwnedArray<GenTable> tables;
     juce::OwnedArray<RoundButton> tableButtons;
