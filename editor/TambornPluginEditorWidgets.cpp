@@ -153,7 +153,11 @@ void TambornPluginEditor::createWidgetForNode (juce::ValueTree node)
 
 void TambornPluginEditor::placeWidgetInParent (juce::Component& component, juce::ValueTree node)
 {
-    if (auto* parent = findComponentByName (WidgetTree::getString (node, PropertyIds::parent)); parent != nullptr && parent != &component)
+    // Most widgets name no parent; searching every widget for an empty name costs a pass each.
+    const auto parentName = WidgetTree::getString (node, PropertyIds::parent);
+    auto* parent = parentName.isEmpty() ? nullptr : findComponentByName (parentName);
+
+    if (parent != nullptr && parent != &component)
         parent->addAndMakeVisible (component);
     else
         form.addAndMakeVisible (component);

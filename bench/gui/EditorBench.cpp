@@ -1,3 +1,4 @@
+#include "../RatioReporter.h"
 #include "ProcessorTestDocuments.h"
 
 #include <PluginHooks.h>
@@ -125,8 +126,13 @@ int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI framework;
     installPluginHooks();
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    auto arguments = RatioReporter::withRepetitions (argc, argv, "11");
+    auto count = static_cast<int> (arguments.size());
+    benchmark::Initialize (&count, arguments.data());
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    reporter.printRatio ("editor construction / bare editor construction", "pluginEditorConstruction", "bareEditorConstruction");
     benchmark::Shutdown();
     return 0;
 }

@@ -32,13 +32,15 @@ TambornButton::TambornButton (juce::ValueTree widgetNode, EditorServices& editor
     if (WidgetTree::getString (node, PropertyIds::style) == "flat" && hasNoImages (node))
     {
         editor.widgetFont().setStyleFlags (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));
-        flatLook.customFont = editor.widgetFont();
-        setLookAndFeel (&flatLook);
+        flatLook = std::make_unique<FlatButtonLookAndFeel>();
+        flatLook->customFont = editor.widgetFont();
+        setLookAndFeel (flatLook.get());
     }
     else
     {
-        classicLook.customFont = editor.widgetFont();
-        setLookAndFeel (&classicLook);
+        classicLook = std::make_unique<TambornLookAndFeel2>();
+        classicLook->customFont = editor.widgetFont();
+        setLookAndFeel (classicLook.get());
     }
 }
 

@@ -27,8 +27,9 @@ public:
 private:
     void showTextItem (int index);
 
-    TambornLookAndFeel2 classicLook;
-    FlatButtonLookAndFeel flatLook;
+    // Only one of the two looks is ever used, and each costs a full colour table to build.
+    std::unique_ptr<TambornLookAndFeel2> classicLook;
+    std::unique_ptr<FlatButtonLookAndFeel> flatLook;
     juce::ValueTree node;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornButton)

@@ -63,6 +63,10 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
     addAndMakeVisible (slider);
     addAndMakeVisible (thumb);
 
+    // The framework's default text box is rebuilt on every colour set below, and the slider
+    // ends up without one anyway; dropping it first leaves only the rebuilds that count.
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+
     writeLookProperties (node);
     const auto documentPath = owner->getProcessor().documentFile.getFullPathName();
     resolveImageFiles (slider, node, documentPath, "slider");

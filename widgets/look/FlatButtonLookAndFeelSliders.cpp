@@ -64,12 +64,13 @@ namespace
 
 juce::Slider::SliderLayout FlatButtonLookAndFeel::getSliderLayout (juce::Slider& slider)
 {
+    static const juce::Identifier textBoxKey { "valueTextBoxBounds" }, sliderKey { "sliderBounds" };
     auto layout = juce::LookAndFeel_V2::getSliderLayout (slider);
 
-    if (const auto textBox = boundsFrom (slider.getProperties()["valueTextBoxBounds"]))
+    if (const auto textBox = boundsFrom (slider.getProperties()[textBoxKey]))
         layout.textBoxBounds = *textBox;
 
-    if (const auto sliderArea = boundsFrom (slider.getProperties()["sliderBounds"]))
+    if (const auto sliderArea = boundsFrom (slider.getProperties()[sliderKey]))
         layout.sliderBounds = *sliderArea;
 
     return layout;

@@ -45,13 +45,15 @@ namespace
 
 juce::Slider::SliderLayout TambornLookAndFeel2::getSliderLayout (juce::Slider& slider)
 {
+    // Laid out on every resize and look change: the keys are pooled once, not per call.
+    static const juce::Identifier textBoxKey { "valueTextBoxBounds" }, sliderKey { "sliderBounds" };
     auto layout = LookAndFeel_V2::getSliderLayout (slider);
 
-    if (const auto textBox = readBounds (slider, "valueTextBoxBounds"))
+    if (const auto textBox = readBounds (slider, textBoxKey))
     {
         layout.textBoxBounds = *textBox;
 
-        if (const auto sliderBounds = readBounds (slider, "sliderBounds"))
+        if (const auto sliderBounds = readBounds (slider, sliderKey))
             layout.sliderBounds = *sliderBounds;
     }
 
