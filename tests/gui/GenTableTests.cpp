@@ -38,6 +38,22 @@ TEST_F (GenTableWidget, ViewHoldsTheEnginesValuesAndDrawsTheCurve)
     EXPECT_NE (image.getPixelAt (380, 20), juce::Colour (0xff00ff00));
 }
 
+TEST_F (GenTableWidget, APropertyChangeWithoutAnEndPositionKeepsTheWholeTableInView)
+{
+    auto& table = open ("gentable bounds(0, 0, 400, 300), tableNumber(1), channel(\"shape\"), tableColour(0, 255, 0)",
+                        "giTable ftgen 1, 0, 1024, -7, 0, 512, 1, 512, 0");
+    auto& view = *table.tableManager.getTable (1);
+
+    widget ("shape").setProperty ("active", 1, nullptr);
+    EXPECT_DOUBLE_EQ (view.getVisibleRange().getStart(), 0.0);
+    EXPECT_DOUBLE_EQ (view.getVisibleRange().getEnd(), 1024.0 / 44100.0);
+    EXPECT_EQ (snapshot().getPixelAt (200, 250), juce::Colour (0xff00ff00)) << "the curve is still drawn";
+
+    // An end position set later still applies.
+    widget ("shape").setProperty ("endPos", 512, nullptr);
+    EXPECT_DOUBLE_EQ (view.getVisibleRange().getEnd(), 512.0 / 44100.0);
+}
+
 TEST_F (GenTableWidget, TablesOfMoreThan48000ValuesBecomeWaveforms)
 {
     auto& widget = open ("gentable bounds(0, 0, 400, 300), tableNumber(2, 3), active(1)",

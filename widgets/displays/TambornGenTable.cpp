@@ -136,14 +136,22 @@ void TambornGenTable::buildTables()
         tableManager.setGridColour (juce::Colours::transparentBlack);
     setHandlesVisible (static_cast<int> (WidgetTree::getNumber (node, id::active)) == 1);
 
+    applyRange();
+}
+
+void TambornGenTable::applyRange()
+{
     const auto start = WidgetTree::getNumber (node, id::startPos);
     const auto end = WidgetTree::getNumber (node, id::endPos);
+    if (start == cachedStart && end == cachedEnd)
+        return;
+
+    cachedStart = start;
+    cachedEnd = end;
+
+    // Without an end position ("endPos" -1) the views keep the range they show.
     if (start > -1.0f && end > 0.0f)
-    {
         tableManager.setRange (start, end);
-        cachedStart = start;
-        cachedEnd = end;
-    }
 }
 
 void TambornGenTable::applyLookProperties()
@@ -215,14 +223,7 @@ void TambornGenTable::valueTreePropertyChanged (juce::ValueTree&, const juce::Id
         tableManager.setScrubberPosition (cachedScrubberPosition, static_cast<int> (scrubberPosition[1]));
     }
 
-    const auto start = WidgetTree::getNumber (node, id::startPos);
-    const auto end = WidgetTree::getNumber (node, id::endPos);
-    if (start != cachedStart || end != cachedEnd)
-    {
-        tableManager.setRange (start, end);
-        cachedStart = start;
-        cachedEnd = end;
-    }
+    applyRange();
 
     const auto zoom = static_cast<double> (WidgetTree::getNumber (node, id::zoom));
     if (zoom != cachedZoom)

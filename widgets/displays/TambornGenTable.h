@@ -31,6 +31,8 @@ private:
     void buildTables();
     void reloadTables();
     void applyLookProperties();
+    /** "startPos" and "endPos" in samples, when they changed and name a range. */
+    void applyRange();
     /** The engine's values of the table; empty after a failed compile or for a missing table. */
     TableSamples fetchTable (int tableNumber);
     void applyArguments (GenTable& view, const juce::StringArray& arguments);
