@@ -16,6 +16,15 @@ inline juce::String tableDocument (const juce::String& gentableLine, const juce:
            "</CsInstruments>\n<CsScore>\ni1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
 }
 
+/** count values rising from 0 towards 1. */
+inline TableSamples rampOf (int count)
+{
+    TableSamples samples;
+    for (int i = 0; i < count; ++i)
+        samples.samples.add (static_cast<float> (i) / static_cast<float> (count));
+    return samples;
+}
+
 inline TambornGenTable* findGenTable (juce::Component& parent)
 {
     for (auto* child : parent.getChildren())

@@ -265,3 +265,55 @@ TEST (GenTableView, TheScrollBarFillsTheBottomStripAndNeverOutgrowsTheView)
             saveSnapshotIfAsked (view.createComponentSnapshot (view.getLocalBounds()), "scrollbar" + juce::String (each.buttonRoom));
     }
 }
+
+TEST (GenTableView, AZoomedValueViewWithAScrollBarFollowsItsScrubber)
+{
+    // 1024 values at 44100 Hz; zoom 0.5 shows samples 256 to 768.
+    const struct { bool scrollbar; double zoom; double fraction; double start, end; } cases[] {
+        { true, 0.5, 0.75, 512.0, 1024.0 },   // centred on sample 768
+        { true, 0.5, 0.02, 0.0, 512.0 },      // below a twenty-fifth: back to the start
+        { false, 0.5, 0.75, 256.0, 768.0 },
+        { true, 0.0, 0.75, 0.0, 1024.0 },
+    };
+
+    for (const auto& each : cases)
+    {
+        GenTable view;
+        view.configureTable (44100, juce::Colours::lime, -7, juce::Array<juce::var> { -1, 1, -1, 0.01 });
+        view.setTableSamples (rampOf (1024), true);
+        view.setBounds (0, 0, 400, 100);
+        view.showScrollbar (each.scrollbar);
+        view.setZoom (each.zoom);
+
+        view.setScrubberPosition (each.fraction);
+        const auto range = view.getVisibleRange();
+        EXPECT_NEAR (range.getStart() * 44100.0, each.start, 1.0e-6) << each.scrollbar << " " << each.zoom << " " << each.fraction;
+        EXPECT_NEAR (range.getEnd() * 44100.0, each.end, 1.0e-6) << each.scrollbar << " " << each.zoom << " " << each.fraction;
+        EXPECT_TRUE (view.changeMessage.isEmpty()) << "a value view scrolls alone";
+    }
+}
+
+TEST_F (GenTableWidget, ZoomedValueViewsFollowTheScrubberProperty)
+{
+    // Table -1 moves the first view's scrubber only; a table number moves every view's.
+    const struct { int table; bool secondFollows; } cases[] { { 1, true }, { -1, false } };
+
+    for (const auto& each : cases)
+    {
+        auto& table = open ("gentable bounds(0, 0, 400, 300), tableNumber(1, 2), zoom(0.5), channel(\"shape\")",
+                             "giFirst ftgen 1, 0, 1024, -7, 0, 512, 1, 512, 0\ngiSecond ftgen 2, 0, 1024, -7, 1, 1024, 0");
+        auto& first = *table.tableManager.getTable (1);
+        auto& second = *table.tableManager.getTable (2);
+        ASSERT_TRUE (first.isScrollbarShown());
+        const auto zoomed = second.getVisibleRange();
+        EXPECT_NEAR (zoomed.getStart() * 44100.0, 256.0, 1.0e-6);
+
+        widget ("shape").setProperty ("scrubberPosition", juce::Array<juce::var> { 768, each.table }, nullptr);
+        runMessageLoopFor (20);
+        EXPECT_NEAR (first.getVisibleRange().getStart() * 44100.0, 512.0, 1.0e-6) << each.table;
+        EXPECT_NEAR (first.getScrubberBounds().getCentreX(), 200.0f, 1.5f) << each.table;
+        EXPECT_NEAR (second.getVisibleRange().getStart() * 44100.0, each.secondFollows ? 512.0 : 256.0, 1.0e-6) << each.table;
+        EXPECT_NEAR (second.getVisibleRange().getLength(), zoomed.getLength(), 1.0e-9) << each.table;
+        closeEditor();
+    }
+}

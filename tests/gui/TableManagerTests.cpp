@@ -8,14 +8,6 @@
 
 namespace
 {
-    TableSamples rampOf (int count)
-    {
-        TableSamples samples;
-        for (int i = 0; i < count; ++i)
-            samples.samples.add (static_cast<float> (i) / static_cast<float> (count));
-        return samples;
-    }
-
     void press (RoundButton& button)
     {
         const auto now = juce::Time::getCurrentTime();

@@ -175,15 +175,23 @@ void GenTable::setScrubberPosition (double fraction)
     scrubberFraction = fraction;
     scrubber.setVisible (true);
 
-    if (isWaveformView() && scrollbarShown)
+    if (scrollbarShown)
         followScrubber();
 
     placeScrubber();
 }
 
+double GenTable::totalLength() const
+{
+    if (isWaveformView())
+        return thumbnail->getTotalLength();
+
+    return sampleRate > 0 ? values.size() / static_cast<double> (sampleRate) : 0.0;
+}
+
 void GenTable::followScrubber()
 {
-    const auto total = thumbnail->getTotalLength();
+    const auto total = totalLength();
     const auto position = total * scrubberFraction;
     const auto length = visibleRange.getLength();
 
@@ -199,15 +207,19 @@ void GenTable::followScrubber()
     {
         const auto start = juce::jmax (0.0, position - length / 2.0);
         setVisibleRange ({ start, juce::jmax (start + length, start) });
-        changeMessage = "updateScrollingPosition";
-        sendChangeMessage();
+
+        // A waveform view takes the other views along; value views each follow on their own.
+        if (isWaveformView())
+        {
+            changeMessage = "updateScrollingPosition";
+            sendChangeMessage();
+        }
     }
 }
 
 void GenTable::placeScrubber()
 {
-    const auto total = isWaveformView() ? thumbnail->getTotalLength()
-                                        : (sampleRate > 0 ? values.size() / static_cast<double> (sampleRate) : 0.0);
+    const auto total = totalLength();
 
     // Nothing to point at in an empty table or an empty view.
     if (! scrubber.isVisible() || total <= 0.0 || visibleRange.getLength() <= 0.0 || ! std::isfinite (scrubberFraction))
@@ -220,7 +232,7 @@ void GenTable::placeScrubber()
 
 void GenTable::placeHandleLayer()
 {
-    const auto total = sampleRate > 0 ? values.size() / static_cast<double> (sampleRate) : 0.0;
+    const auto total = totalLength();
 
     // The layer spans the whole table at the current zoom and slides with the visible range.
     if (isWaveformView() || total <= 0.0 || visibleRange.getLength() <= 0.0)
@@ -403,8 +415,7 @@ juce::Array<double> GenTable::buildPFields() const
 void GenTable::setZoom (double newZoom)
 {
     zoom = newZoom;
-    const auto total = isWaveformView() ? thumbnail->getTotalLength()
-                                        : (sampleRate > 0 ? values.size() / static_cast<double> (sampleRate) : 0.0);
+    const auto total = totalLength();
 
     if (zoom <= 0.0 || total <= 0.0)
     {

@@ -28,8 +28,8 @@ public:
 
     /** Reads a sound file into a waveform view; a missing or unreadable file leaves it empty. */
     void loadFile (const juce::String& path);
-    /** The scrubber line at a fraction of the table; a zoomed waveform view with a scroll bar
-        follows it and broadcasts "updateScrollingPosition". */
+    /** The scrubber line at a fraction of the table. A zoomed view with a scroll bar follows
+        it; a waveform view then broadcasts "updateScrollingPosition". */
     void setScrubberPosition (double fraction);
     juce::Rectangle<float> getScrubberBounds() const { return scrubber.getBounds().toFloat(); }
     bool isScrubberShown() const { return scrubber.isVisible(); }
@@ -122,8 +122,10 @@ private:
     double scrubberFraction = 0.0;
     double zoom = 0.0;
     void placeScrubber();
-    /** A shown waveform view scrolls to keep its scrubber in sight and tells the manager. */
+    /** Scrolls to keep the scrubber in sight; near the start the view jumps back to it. */
     void followScrubber();
+    /** In seconds. */
+    double totalLength() const;
 
     juce::AudioFormatManager formatManager;
     juce::AudioThumbnailCache thumbnailCache { 5 };
