@@ -317,3 +317,60 @@ TEST_F (GenTableWidget, ZoomedValueViewsFollowTheScrubberProperty)
         closeEditor();
     }
 }
+
+TEST (GenTableView, TheScrubberIsAThinLineOnWaveformsAndAValueWideBarOnValueViews)
+{
+    // A 400 x 100 view on black that shows its whole table, with the scrubber at the middle.
+    auto viewAtTheMiddle = [] (int genNumber, bool scrollbar)
+    {
+        auto view = std::make_unique<GenTable>();
+        view->configureTable (44100, juce::Colours::blue, genNumber, juce::Array<juce::var> { -1, 1, -1, 0.01 });
+        view->setBackgroundColour (juce::Colours::black);
+        view->setGridColour (juce::Colours::transparentBlack);
+        view->setBounds (0, 0, 400, 100);
+        view->showScrollbar (scrollbar);
+        if (genNumber == 1)
+        {
+            juce::AudioBuffer<float> silence (1, 88200);
+            silence.clear();
+            view->setDisplaySamples (silence);
+        }
+        else
+            view->setTableSamples (rampOf (4), true);
+        view->setScrubberPosition (0.5);
+        return view;
+    };
+
+    const struct { int genNumber; bool scrollbar; juce::Rectangle<float> expected; } cases[] {
+        { 1, false, { 199.25f, 0.0f, 1.5f, 80.0f } },
+        { 1, true, { 199.25f, 0.0f, 1.5f, 80.0f } },
+        { -7, false, { 200.0f, 0.0f, 2.0f, 100.0f } },
+        { -7, true, { 200.0f, 0.0f, 2.0f, 85.0f } },     // above the scroll bar
+        { -2, false, { 200.0f, 0.0f, 100.0f, 100.0f } }, // one of four values
+    };
+
+    for (const auto& each : cases)
+        EXPECT_EQ (viewAtTheMiddle (each.genNumber, each.scrollbar)->getScrubberBounds(), each.expected) << each.genNumber << " " << each.scrollbar;
+
+    // The waveform's line covers three quarters of columns 199 and 200 down to 20 pixels above the bottom.
+    const auto view = viewAtTheMiddle (1, false);
+    const auto image = view->createComponentSnapshot (view->getLocalBounds());
+    saveSnapshotIfAsked (image, "scrubber");
+
+    const auto line = view->getScrubberColour();
+    auto partlyLine = [&] (int x, int y)
+    {
+        const auto pixel = image.getPixelAt (x, y);
+        return pixel.getBlue() > 0 && pixel.getBlue() < line.getBlue() && pixel.getRed() < line.getRed();
+    };
+
+    for (const auto y : { 10, 79 })
+    {
+        EXPECT_EQ (image.getPixelAt (198, y), juce::Colour (juce::Colours::black)) << y;
+        EXPECT_TRUE (partlyLine (199, y)) << y << " " << image.getPixelAt (199, y).toString();
+        EXPECT_TRUE (partlyLine (200, y)) << y << " " << image.getPixelAt (200, y).toString();
+        EXPECT_EQ (image.getPixelAt (201, y), juce::Colour (juce::Colours::black)) << y;
+    }
+    EXPECT_EQ (image.getPixelAt (199, 81), juce::Colour (juce::Colours::black));
+    EXPECT_EQ (image.getPixelAt (200, 81), juce::Colour (juce::Colours::black));
+}

@@ -27,8 +27,6 @@ GenTable::GenTable()
     setInterceptsMouseClicks (false, true);
     addAndMakeVisible (scrollbar);
     scrollbar.setAutoHide (false);
-    addChildComponent (scrubber);
-    scrubber.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (handleViewer);
 }
 
@@ -173,7 +171,7 @@ void GenTable::loadFile (const juce::String& path)
 void GenTable::setScrubberPosition (double fraction)
 {
     scrubberFraction = fraction;
-    scrubber.setVisible (true);
+    scrubberShown = true;
 
     if (scrollbarShown)
         followScrubber();
@@ -222,12 +220,32 @@ void GenTable::placeScrubber()
     const auto total = totalLength();
 
     // Nothing to point at in an empty table or an empty view.
-    if (! scrubber.isVisible() || total <= 0.0 || visibleRange.getLength() <= 0.0 || ! std::isfinite (scrubberFraction))
+    if (! scrubberShown || total <= 0.0 || visibleRange.getLength() <= 0.0 || ! std::isfinite (scrubberFraction))
         return;
 
     const auto position = total * scrubberFraction;
-    const auto x = (position - visibleRange.getStart()) / visibleRange.getLength() * getWidth();
-    scrubber.setBounds (juce::roundToInt (x), 0, 2, getHeight());
+    const auto x = static_cast<float> ((position - visibleRange.getStart()) / visibleRange.getLength() * getWidth());
+    juce::Rectangle<float> area;
+
+    if (isWaveformView())
+    {
+        // A thin line centred on the position, clear of the scroll bar's strip.
+        area = { x - 0.75f, 0.0f, 1.5f, static_cast<float> (juce::jmax (0, getHeight() - 20)) };
+    }
+    else
+    {
+        // A GEN 2 value's line is as wide as the value's column.
+        const auto pixelsPerValue = getWidth() / (visibleRange.getLength() * sampleRate);
+        const auto width = std::abs (genNumber) == 2 ? juce::jmax (2.0, pixelsPerValue) : 2.0;
+        area = { x, 0.0f, static_cast<float> (width), static_cast<float> (juce::jmax (0, getHeight() - scrollbarHeight())) };
+    }
+
+    if (area != scrubberArea)
+    {
+        repaint (scrubberArea.getSmallestIntegerContainer());
+        scrubberArea = area;
+        repaint (scrubberArea.getSmallestIntegerContainer());
+    }
 }
 
 void GenTable::placeHandleLayer()
@@ -459,10 +477,10 @@ void GenTable::setGridColour (juce::Colour newColour)
 
 void GenTable::paintOverChildren (juce::Graphics& g)
 {
-    if (scrubber.isVisible())
+    if (scrubberShown)
     {
         g.setColour (scrubberColour);
-        g.fillRect (scrubber.getBounds());
+        g.fillRect (scrubberArea);
     }
 }
 

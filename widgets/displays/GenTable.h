@@ -31,8 +31,8 @@ public:
     /** The scrubber line at a fraction of the table. A zoomed view with a scroll bar follows
         it; a waveform view then broadcasts "updateScrollingPosition". */
     void setScrubberPosition (double fraction);
-    juce::Rectangle<float> getScrubberBounds() const { return scrubber.getBounds().toFloat(); }
-    bool isScrubberShown() const { return scrubber.isVisible(); }
+    juce::Rectangle<float> getScrubberBounds() const { return scrubberArea; }
+    bool isScrubberShown() const { return scrubberShown; }
 
     /** In samples; value views only. */
     void setRangeInSamples (double start, double end);
@@ -118,7 +118,8 @@ private:
     juce::ColourGradient fillGradient { juce::Colour (0xffffff00), 0.0f, 0.0f, juce::Colour (0xffff0000), 1.0f, 1.0f, false };
     bool editable = true;
 
-    juce::Component scrubber;
+    juce::Rectangle<float> scrubberArea;
+    bool scrubberShown = false;
     double scrubberFraction = 0.0;
     double zoom = 0.0;
     void placeScrubber();
