@@ -374,3 +374,30 @@ TEST (GenTableView, TheScrubberIsAThinLineOnWaveformsAndAValueWideBarOnValueView
     EXPECT_EQ (image.getPixelAt (199, 81), juce::Colour (juce::Colours::black));
     EXPECT_EQ (image.getPixelAt (200, 81), juce::Colour (juce::Colours::black));
 }
+
+TEST_F (GenTableWidget, AZoomedTableShowsItsScrollBarFromTheFirstLayout)
+{
+    // Table 2 is drawn as a curve, table 3 as a waveform; both are 48000 / 44100 s long or just over.
+    const struct { int table; const char* zoom; bool shown; double shownShare; } cases[] {
+        { 2, "zoom(0.5)", true, 0.5 },
+        { 3, "zoom(0.5)", true, 0.5 },
+        { 2, "zoom(-1)", false, 1.0 },
+        { 3, "zoom(-1)", false, 1.0 },
+    };
+
+    for (const auto& each : cases)
+    {
+        auto& table = open ("gentable bounds(0, 0, 400, 300), tableNumber(" + juce::String (each.table) + "), " + each.zoom,
+                            "giCurve ftgen 2, 0, 48000, -7, 0, 48000, 1\ngiLong ftgen 3, 0, 48001, -7, 0, 48001, 1");
+        auto& view = *table.tableManager.getTable (each.table);
+        const auto label = juce::String (each.table) + " " + each.zoom;
+        EXPECT_EQ (view.isWaveformView(), each.table == 3) << label;
+        EXPECT_EQ (view.isScrollbarShown(), each.shown) << label;
+        EXPECT_EQ (view.getLocalBounds().contains (view.scrollbar.getBounds()) && ! view.scrollbar.getBounds().isEmpty(), each.shown) << label;
+
+        // The thumbnail rounds a waveform's length up to whole pairs of samples.
+        const auto whole = (each.table == 3 ? 48002.0 : 48000.0) / 44100.0;
+        EXPECT_NEAR (view.getVisibleRange().getLength(), whole * each.shownShare, 1.0e-9) << label;
+        closeEditor();
+    }
+}

@@ -75,7 +75,8 @@ void TambornGenTable::buildTables()
     if (file.isNotEmpty())
     {
         cachedTableColour = WidgetTree::getProperty (node, id::tableColour);
-        tableManager.appendTable (sampleRate, colourAt (cachedTableColour, 0), 1, cachedAmpRange, 0, this);
+        tableManager.appendTable (sampleRate, colourAt (cachedTableColour, 0), 1, cachedAmpRange, 0, this)
+            .showScrollbar (cachedZoom > 0.0);
         tableManager.getTable (0)->loadFile (file);
     }
 
@@ -99,18 +100,19 @@ void TambornGenTable::buildTables()
         auto& view = tableManager.appendTable (sampleRate, colourAt (cachedTableColour, i), genNumber,
                                                cachedAmpRange, tableNumber, this);
         view.setLineThickness (WidgetTree::getNumber (node, id::outlineThickness));
+        view.showScrollbar (cachedZoom > 0.0);
 
         if (std::abs (genNumber) != 1)
         {
             tableManager.setTableSamples (values, tableNumber, true);
             if (cachedZoom != 0.0)
                 tableManager.setZoom (cachedZoom);
-            view.showScrollbar (cachedZoom > 0.0);
             applyArguments (view, arguments);
         }
         else
         {
             showLongTable (values, tableNumber);
+            tableManager.setZoom (cachedZoom);
         }
     }
 
