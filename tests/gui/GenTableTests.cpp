@@ -401,3 +401,40 @@ TEST_F (GenTableWidget, AZoomedTableShowsItsScrollBarFromTheFirstLayout)
         closeEditor();
     }
 }
+
+TEST (GenTableView, ZoomKeepsAShortestVisibleLengthPerKindOfView)
+{
+    // Value views: 1024 values at 44100 Hz. Waveforms: 2 s, and 2206 samples (0.05 s).
+    const struct { int genNumber; int samples; double zoom; bool emptyRange; double start, length; } cases[] {
+        { -7, 1024, 0.5, false, 256.0 / 44100.0, 512.0 / 44100.0 },
+        { -7, 1024, 1.0, false, 512.0 / 44100.0 - 0.000005, 0.00001 },  // the shortest value view
+        { -7, 1024, 0.5, true, 768.0 / 44100.0, 512.0 / 44100.0 },       // an empty range first spans the table from its start
+        { 1, 88200, 1.0, false, 0.99, 0.02 },                              // at most 0.99 deep
+        { 1, 2206, 0.99, false, 1103.0 / 44100.0 - 0.0005, 0.001 },        // at least a millisecond
+    };
+
+    for (const auto& each : cases)
+    {
+        GenTable view;
+        view.configureTable (44100, juce::Colours::lime, each.genNumber, juce::Array<juce::var> { -1, 1, -1, 0.01 });
+        view.setBounds (0, 0, 400, 100);
+        if (each.genNumber == 1)
+        {
+            juce::AudioBuffer<float> silence (1, each.samples);
+            silence.clear();
+            view.setDisplaySamples (silence);
+        }
+        else
+        {
+            view.setTableSamples (rampOf (each.samples), true);
+        }
+
+        if (each.emptyRange)
+            view.setRangeInSamples (512.0, 512.0);
+
+        view.setZoom (each.zoom);
+        const auto label = juce::String (each.genNumber) + " " + juce::String (each.samples) + " " + juce::String (each.zoom);
+        EXPECT_NEAR (view.getVisibleRange().getStart(), each.start, 1.0e-9) << label;
+        EXPECT_NEAR (view.getVisibleRange().getLength(), each.length, 1.0e-9) << label;
+    }
+}

@@ -441,8 +441,17 @@ void GenTable::setZoom (double newZoom)
         return;
     }
 
-    const auto half = juce::jmax (total * (1.0 - juce::jlimit (0.0, 0.9999, zoom)), 0.00001) / 2.0;
-    const auto centre = visibleRange.getStart() + visibleRange.getLength() / 2.0;
+    // A waveform keeps at least a hundredth of its length and a millisecond in view; values zoom further.
+    const auto waveform = isWaveformView();
+    const auto deepest = waveform ? 0.99 : 0.9999;
+    const auto shortest = waveform ? 0.001 : 0.00001;
+
+    auto current = visibleRange;
+    if (! waveform && current.isEmpty())
+        current = current.withLength (total);
+
+    const auto half = juce::jmax (total * (1.0 - juce::jlimit (0.0, deepest, zoom)), shortest) / 2.0;
+    const auto centre = current.getStart() + current.getLength() / 2.0;
     setVisibleRange ({ centre - half, centre + half });
 }
 
