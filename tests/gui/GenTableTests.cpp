@@ -438,3 +438,25 @@ TEST (GenTableView, ZoomKeepsAShortestVisibleLengthPerKindOfView)
         EXPECT_NEAR (view.getVisibleRange().getLength(), each.length, 1.0e-9) << label;
     }
 }
+
+TEST_F (GenTableWidget, AZoomedLongTableFollowsTheScrubberProperty)
+{
+    // The table's own number and -1 (the first view) both reach the waveform view.
+    for (const auto target : { 3, -1 })
+    {
+        auto& table = open ("gentable bounds(0, 0, 400, 300), tableNumber(3), zoom(0.5), channel(\"long\")",
+                            "giLong ftgen 3, 0, 48001, -7, 0, 48001, 1");
+        auto& view = *table.tableManager.getTable (3);
+        ASSERT_TRUE (view.isWaveformView());
+        EXPECT_EQ (view.getNumberOfValues(), 48001);
+        const auto length = view.getVisibleRange().getLength();
+
+        // Three quarters into the table the half-table view is centred on the scrubber.
+        widget ("long").setProperty ("scrubberPosition", juce::Array<juce::var> { 36000, target }, nullptr);
+        runMessageLoopFor (20);
+        EXPECT_TRUE (view.isScrubberShown()) << target;
+        EXPECT_NEAR (view.getVisibleRange().getStart(), 2.0 * length * 36000.0 / 48001.0 - length / 2.0, 1.0e-9) << target;
+        EXPECT_NEAR (view.getScrubberBounds().getCentreX(), 200.0f, 0.01f) << target;
+        closeEditor();
+    }
+}

@@ -128,6 +128,7 @@ void GenTable::setDisplaySamples (const juce::AudioBuffer<float>& buffer)
     if (thumbnail == nullptr)
         return;
 
+    displayedSamples = buffer.getNumSamples();
     thumbnail->reset (buffer.getNumChannels(), 44100.0, buffer.getNumSamples());
     thumbnail->addBlock (0, buffer, 0, buffer.getNumSamples());
     const auto length = juce::jmax (0.0, thumbnail->getTotalLength());

@@ -76,7 +76,7 @@ public:
     juce::String changeMessage;
 
     TableSamples copySamples() const { return values; }
-    int getNumberOfValues() const { return values.size(); }
+    int getNumberOfValues() const { return isWaveformView() ? displayedSamples : values.size(); }
     juce::Range<float> getAmplitudeRange() const { return amplitudeRange; }
     juce::Range<double> getVisibleRange() const { return visibleRange; }
     bool isWaveformView() const { return thumbnail != nullptr; }
@@ -106,6 +106,8 @@ private:
     void drawToggleStrip (juce::Graphics& g, float drawingHeight);
 
     TableSamples values;
+    /** A waveform view's samples, which only its thumbnail holds. */
+    int displayedSamples = 0;
     int sampleRate = 44100;
     int genNumber = 0;
     juce::Colour colour { 0xff00ff00 }, scrubberColour, gridColour { 0xff2d2d2d }, backgroundColour { 0xff0f0f0f };
