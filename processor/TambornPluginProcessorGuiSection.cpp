@@ -48,6 +48,27 @@ namespace
 
         return depth == 0;
     }
+
+    /** The first quoted text of the line's channel group: the channel the line most likely
+        gives its widget, found without parsing the line. Empty when the line has none. */
+    juce::String likelyChannel (const juce::String& text)
+    {
+        static constexpr char group[] = "channel(\"";
+        const auto groupStart = text.indexOf (group);
+
+        if (groupStart < 0)
+            return {};
+
+        const auto start = groupStart + static_cast<int> (sizeof (group) - 1);
+        const auto end = text.indexOfChar (start, '"');
+        return end > start ? text.substring (start, end) : juce::String();
+    }
+
+    /** A node's type is its first channel, or a name made from its line for a widget without one. */
+    juce::Identifier nodeTypeFor (const juce::String& channel, int lineIndex)
+    {
+        return channel.isNotEmpty() ? juce::Identifier (channel) : juce::Identifier ("WidgetFromLine_" + juce::String (lineIndex));
+    }
 }
 
 void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
@@ -96,8 +117,6 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         if (isClosingTag (line))
             break;
 
-        juce::ValueTree scratch ("WidgetFromLine_" + juce::String (k));
-
         auto text = line.replace ("\t", " ");
         if (hasContinuation (text))
         {
@@ -114,10 +133,15 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
 
         expandMacros (text);
 
+        // A node's type is fixed when it is made: it is made with the type the line most
+        // likely gets, and copied into a node of the right type only when that was wrong.
+        const auto expectedChannel = likelyChannel (text);
+        juce::ValueTree node (nodeTypeFor (expectedChannel, k));
+
         if (text.containsChar ('{'))
-            WidgetTree::setNumber (scratch, PropertyIds::containsOpeningCurlyBracket, 1);
+            WidgetTree::setNumber (node, PropertyIds::containsOpeningCurlyBracket, 1);
         if (text.containsChar ('}'))
-            WidgetTree::setNumber (scratch, PropertyIds::containsClosingCurlyBracket, 1);
+            WidgetTree::setNumber (node, PropertyIds::containsClosingCurlyBracket, 1);
 
         if (text.containsChar (';') && ! text.contains ("svgElement") && ! text.contains ("populate"))
             text = text.upToFirstOccurrenceOf (";", false, false);
@@ -132,11 +156,14 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         if (text.contains ("populate") && text.contains ("snaps") && text.contains ("combobox"))
             text = text.replace ("combobox", "combobox channelType(\"string\") automatable(0)");
 
-        WidgetTree::fillFromLine (scratch, text.trimStart() + comment, k);
+        WidgetTree::fillFromLine (node, text.trimStart() + comment, k);
 
-        const auto channel = WidgetTree::getString (scratch, PropertyIds::channel);
-        juce::ValueTree node (channel.isNotEmpty() ? juce::Identifier (channel) : scratch.getType());
-        node.copyPropertiesFrom (scratch, nullptr);
+        if (const auto channel = WidgetTree::getString (node, PropertyIds::channel); channel != expectedChannel)
+        {
+            juce::ValueTree typed (nodeTypeFor (channel, k));
+            typed.copyPropertiesFrom (node, nullptr);
+            node = typed;
+        }
 
         // A widget on the line that closes a group belongs to the enclosing group.
         if (line.containsChar ('}') && ! parentStack.isEmpty())
