@@ -251,26 +251,62 @@ namespace WidgetTree
         return line.substring (0, firstWordLength (line)).trim();
     }
 
+    namespace
+    {
+        /** A line split into its first word and the rest. An empty line has no word at all;
+            any other line has a first word, maybe empty. */
+        struct SplitLine
+        {
+            explicit SplitLine (const juce::String& line)
+                : hasWord (line.isNotEmpty()), wordLength (firstWordLength (line)),
+                  firstWord (line.substring (0, wordLength)), typeWord (firstWord.trim())
+            {
+            }
+
+            /** The text the identifier parser gets. The line's own word is stripped here, not
+                left to the parser: a set that rewrites the type (fftdisplay, sourcebutton) leaves
+                a word the parser would not recognise, glue to the first group and so lose it. A
+                word holding ";" opens a comment, which the parser cuts with everything after it. */
+            juce::String identifierText (const juce::String& line) const
+            {
+                return firstWord.containsChar (';') ? line : line.substring (wordLength);
+            }
+
+            bool hasWord;
+            int wordLength;
+            juce::String firstWord, typeWord;
+        };
+    }
+
     void fillFromLine (juce::ValueTree node, juce::String line, int lineNumber)
     {
-        // An empty line has no word at all; any other line has a first word, maybe empty.
-        const auto hasWord = line.isNotEmpty();
-        const auto wordLength = firstWordLength (line);
-        const auto firstWord = line.substring (0, wordLength);
-        const auto typeWord = firstWord.trim();
+        const SplitLine split (line);
 
         // Some sets read back what the node held before them: only an empty node can take a copy.
-        const auto* defaults = hasWord && node.getNumProperties() == 0 ? defaultSetTemplate (typeWord) : nullptr;
+        const auto* defaults = split.hasWord && node.getNumProperties() == 0 ? defaultSetTemplate (split.typeWord) : nullptr;
 
         if (defaults != nullptr)
             defaults->writeInto (node, lineNumber);
         else
-            writeDefaultSets (node, typeWord, hasWord, lineNumber);
+            writeDefaultSets (node, split.typeWord, split.hasWord, lineNumber);
 
-        // The line's own word is stripped here, not left to the parser: a set that rewrites
-        // the type (fftdisplay, sourcebutton) leaves a word the parser would not recognise,
-        // glue to the first group and so lose it. A word holding ";" opens a comment, which
-        // the parser cuts together with everything after it.
-        parseIdentifiers (node, firstWord.containsChar (';') ? line : line.substring (wordLength));
+        parseIdentifiers (node, split.identifierText (line));
+    }
+
+    juce::ValueTree nodeFromLine (const juce::Identifier& type, const juce::String& line, int lineNumber)
+    {
+        const SplitLine split (line);
+        const auto* defaults = split.hasWord ? defaultSetTemplate (split.typeWord) : nullptr;
+
+        if (defaults == nullptr)
+        {
+            juce::ValueTree node (type);
+            fillFromLine (node, line, lineNumber);
+            return node;
+        }
+
+        auto node = defaults->makeNode (type, lineNumber);
+        parseIdentifiers (node, split.identifierText (line));
+        return node;
     }
 }

@@ -45,20 +45,28 @@ namespace WidgetTree
         if (! node.isValid() || name.isNull())
             return;
 
-        // The node gets its own array, so that callers may keep changing theirs; built by
-        // appending, so an empty list is stored as a void value.
-        if (auto* elements = value.getArray())
-        {
-            juce::var copy;
-
-            for (auto& element : *elements)
-                copy.append (element);
-
-            value = copy;
-        }
+        // The node gets its own array, so that callers may keep changing theirs.
+        if (value.isArray())
+            value = storedValue (value);
 
         // ValueTree compares with var::equalsWithSameType: an int 1 replaces a double 1.0.
         node.setPropertyExcludingListener (listenerToExclude, name, value, nullptr);
+    }
+
+    juce::var storedValue (const juce::var& value)
+    {
+        auto* elements = value.getArray();
+
+        if (elements == nullptr)
+            return value;
+
+        // Built by appending, so an empty list is a void value.
+        juce::var copy;
+
+        for (auto& element : *elements)
+            copy.append (element);
+
+        return copy;
     }
 
     void setString (juce::ValueTree node, juce::Identifier name, juce::String value)

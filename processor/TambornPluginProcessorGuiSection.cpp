@@ -136,12 +136,7 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         // A node's type is fixed when it is made: it is made with the type the line most
         // likely gets, and copied into a node of the right type only when that was wrong.
         const auto expectedChannel = likelyChannel (text);
-        juce::ValueTree node (nodeTypeFor (expectedChannel, k));
-
-        if (text.containsChar ('{'))
-            WidgetTree::setNumber (node, PropertyIds::containsOpeningCurlyBracket, 1);
-        if (text.containsChar ('}'))
-            WidgetTree::setNumber (node, PropertyIds::containsClosingCurlyBracket, 1);
+        const auto opens = text.containsChar ('{'), closes = text.containsChar ('}');
 
         if (text.containsChar (';') && ! text.contains ("svgElement") && ! text.contains ("populate"))
             text = text.upToFirstOccurrenceOf (";", false, false);
@@ -156,7 +151,24 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         if (text.contains ("populate") && text.contains ("snaps") && text.contains ("combobox"))
             text = text.replace ("combobox", "combobox channelType(\"string\") automatable(0)");
 
-        WidgetTree::fillFromLine (node, text.trimStart() + comment, k);
+        juce::ValueTree node;
+        const auto lineText = text.trimStart() + comment;
+
+        if (opens || closes)
+        {
+            node = juce::ValueTree (nodeTypeFor (expectedChannel, k));
+
+            if (opens)
+                WidgetTree::setNumber (node, PropertyIds::containsOpeningCurlyBracket, 1);
+            if (closes)
+                WidgetTree::setNumber (node, PropertyIds::containsClosingCurlyBracket, 1);
+
+            WidgetTree::fillFromLine (node, lineText, k);
+        }
+        else
+        {
+            node = WidgetTree::nodeFromLine (nodeTypeFor (expectedChannel, k), lineText, k);
+        }
 
         if (const auto channel = WidgetTree::getString (node, PropertyIds::channel); channel != expectedChannel)
         {
