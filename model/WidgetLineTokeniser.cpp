@@ -15,23 +15,21 @@ namespace WidgetTree
         const auto groupsText = line.substring (0, lastClose + 1).trimCharactersAtStart ("), ");
         const auto pieces = juce::StringArray::fromTokens (groupsText, ")", "\"");
 
-        for (auto piece : pieces)
+        // Each piece is a group without its closing ")": the name up to the first "(", then the arguments.
+        for (const auto& rawPiece : pieces)
         {
-            piece = piece.trim().trimCharactersAtStart (", ") + ")";
-
+            const auto piece = rawPiece.trim().trimCharactersAtStart (", ");
             const auto open = piece.indexOfChar ('(');
-            const auto argumentStart = open + 1;
-            const auto argumentEnd = piece.lastIndexOfChar (')');
-
             const auto name = open >= 1 ? piece.substring (0, open) : juce::String();
 
             if (name.trim().isEmpty())
                 continue;
 
-            const auto argumentText = argumentStart < argumentEnd ? piece.substring (argumentStart, argumentEnd) : juce::String();
+            const auto argumentText = piece.substring (open + 1);
 
-            tokens.names.add (name.removeCharacters (" "));
-            tokens.argumentTexts.add (argumentText.removeCharacters ("\""));
+            // Only texts that hold the character are rebuilt without it.
+            tokens.names.add (name.containsChar (' ') ? name.removeCharacters (" ") : name);
+            tokens.argumentTexts.add (argumentText.containsChar ('"') ? argumentText.removeCharacters ("\"") : argumentText);
         }
 
         return tokens;

@@ -57,8 +57,8 @@ public:
         the host parameters. Does nothing for a missing document or a folder. */
     void createCsound (juce::File document, bool buildHostParameters);
 
-    /** Reads the form's width and height from csdFile into screenWidth and screenHeight. */
-    void readFormSize();
+    /** Reads the form's width and height from the document's lines into screenWidth and screenHeight. */
+    void readFormSize (const juce::StringArray& lines);
 
     /** Rewrites lines before the parse; true when a form line names import files, so
         that the rewritten text has to be compiled from a run file. */

@@ -22,12 +22,18 @@ namespace
 
     bool hasContinuation (const juce::String& line)
     {
-        return line.contains (" \\");
+        return containsAscii (line, " \\");
     }
 
-    juce::String withoutBlanks (const juce::String& text)
+    /** Whether the first character that is not a blank or tab opens a brace. */
+    bool opensWithBrace (const juce::String& text)
     {
-        return text.removeCharacters (" \t");
+        const auto* character = text.toRawUTF8();
+
+        while (*character == ' ' || *character == '\t')
+            ++character;
+
+        return *character == '{';
     }
 
     /** Whether every "(" outside quoted text has its ")", in order. */
@@ -117,7 +123,7 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         if (isClosingTag (line))
             break;
 
-        auto text = line.replace ("\t", " ");
+        auto text = containsAscii (line, "\t") ? line.replace ("\t", " ") : line;
         if (hasContinuation (text))
         {
             for (int next = k + 1; next < lines.size(); ++next)
@@ -136,11 +142,11 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         // A node's type is fixed when it is made: it is made with the type the line most
         // likely gets, and copied into a node of the right type only when that was wrong.
         const auto expectedChannel = likelyChannel (text);
-        const auto opens = text.containsChar ('{'), closes = text.containsChar ('}');
+        const auto opens = containsAscii (text, "{"), closes = containsAscii (text, "}");
 
-        if (text.containsChar (';') && ! text.contains ("svgElement") && ! text.contains ("populate"))
+        if (containsAscii (text, ";") && ! containsAscii (text, "svgElement") && ! containsAscii (text, "populate"))
             text = text.upToFirstOccurrenceOf (";", false, false);
-        const auto comment = text.containsChar (';') ? text.fromFirstOccurrenceOf (";", true, false) : juce::String();
+        const auto comment = containsAscii (text, ";") ? text.fromFirstOccurrenceOf (";", true, false) : juce::String();
 
         // The line parser reads such a line without complaint, but loses identifiers of it.
         if (! hasBalancedParentheses (text))
@@ -148,7 +154,7 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
                             + " of the GUI section has unbalanced parentheses: " + text.trim() + "\n");
 
         // A preset-list combo box carries the preset name as text and is no host parameter.
-        if (text.contains ("populate") && text.contains ("snaps") && text.contains ("combobox"))
+        if (containsAscii (text, "populate") && containsAscii (text, "snaps") && containsAscii (text, "combobox"))
             text = text.replace ("combobox", "combobox channelType(\"string\") automatable(0)");
 
         juce::ValueTree node;
@@ -178,7 +184,7 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         }
 
         // A widget on the line that closes a group belongs to the enclosing group.
-        if (line.containsChar ('}') && ! parentStack.isEmpty())
+        if (containsAscii (line, "}") && ! parentStack.isEmpty())
             parentStack.remove (parentStack.size() - 1);
         if (! parentStack.isEmpty())
             WidgetTree::setString (node, PropertyIds::parent, parentStack[parentStack.size() - 1]);
@@ -218,8 +224,8 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         if (name.isNotEmpty())
             widgetTree.appendChild (node, nullptr);
 
-        const auto nextLineOpens = k + 1 < lines.size() && withoutBlanks (lines[k + 1]).startsWith ("{");
-        if ((line.containsChar ('{') || nextLineOpens) && ! withoutBlanks (text).startsWith ("{"))
+        const auto nextLineOpens = k + 1 < lines.size() && opensWithBrace (lines[k + 1]);
+        if ((containsAscii (line, "{") || nextLineOpens) && ! opensWithBrace (text))
         {
             parentStack.add (name);
             if (widgetTree.getNumChildren() > 0)
