@@ -67,22 +67,22 @@ namespace WidgetTree
         }
 
         using NamedValue = juce::NamedValueSet::NamedValue;
-        using NodeMaker = juce::ValueTree (*) (const juce::Identifier& type, const NamedValue* values);
+        using NodeMaker = juce::ValueTree (*) (const juce::Identifier& type, const NamedValue* const* values);
 
         // A tree takes a whole list of properties only from an initializer list, so there is
         // one maker for each length of list up to the largest default set.
         constexpr size_t longestList = 128;
 
         template <size_t... index>
-        juce::ValueTree withProperties (const juce::Identifier& type, const NamedValue* values, std::index_sequence<index...>)
+        juce::ValueTree withProperties (const juce::Identifier& type, const NamedValue* const* values, std::index_sequence<index...>)
         {
-            return juce::ValueTree (type, { values[index]... });
+            return juce::ValueTree (type, { *values[index]... });
         }
 
         template <size_t... length>
         constexpr std::array<NodeMaker, sizeof... (length)> nodeMakersFor (std::index_sequence<length...>)
         {
-            return { { [] (const juce::Identifier& type, const NamedValue* values)
+            return { { [] (const juce::Identifier& type, const NamedValue* const* values)
                        { return withProperties (type, values, std::make_index_sequence<length>()); }... } };
         }
 
@@ -160,12 +160,22 @@ namespace WidgetTree
             return node;
         }
 
-        auto copy = values;
+        // The list points at the template's own values but for those each node gets anew:
+        // every copy of a property costs reference counting on its name and value.
+        std::array<const NamedValue*, longestList> chosen;
+        std::vector<NamedValue> changed;
+        changed.reserve (perNode.size());
+
+        for (size_t i = 0; i < values.size(); ++i)
+            chosen[i] = &values[i];
 
         for (const auto index : perNode)
-            copy[index].value = storedValue (valueAt (entries[index], lineNumber));
+        {
+            changed.emplace_back (entries[index].name, storedValue (valueAt (entries[index], lineNumber)));
+            chosen[index] = &changed.back();
+        }
 
-        return nodeMakers[copy.size()] (type, copy.data());
+        return nodeMakers[values.size()] (type, chosen.data());
     }
 
     juce::var DefaultSetTemplate::valueAt (const Entry& entry, int lineNumber) const

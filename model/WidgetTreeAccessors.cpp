@@ -24,22 +24,22 @@ namespace
 
 namespace WidgetTree
 {
-    juce::var getProperty (juce::ValueTree node, juce::Identifier name)
+    juce::var getProperty (const juce::ValueTree& node, const juce::Identifier& name)
     {
         return node.getProperty (name);
     }
 
-    juce::String getString (juce::ValueTree node, juce::Identifier name)
+    juce::String getString (const juce::ValueTree& node, const juce::Identifier& name)
     {
         return firstElementOrValue (node.getProperty (name)).toString();
     }
 
-    float getNumber (juce::ValueTree node, juce::Identifier name)
+    float getNumber (const juce::ValueTree& node, const juce::Identifier& name)
     {
         return static_cast<float> (toDouble (firstElementOrValue (node.getProperty (name))));
     }
 
-    void setProperty (juce::ValueTree node, juce::Identifier name, juce::var value,
+    void setProperty (juce::ValueTree node, const juce::Identifier& name, juce::var value,
                       juce::ValueTree::Listener* listenerToExclude)
     {
         if (! node.isValid() || name.isNull())
@@ -69,12 +69,12 @@ namespace WidgetTree
         return copy;
     }
 
-    void setString (juce::ValueTree node, juce::Identifier name, juce::String value)
+    void setString (juce::ValueTree node, const juce::Identifier& name, juce::String value)
     {
         setProperty (node, name, juce::var (value));
     }
 
-    void setNumber (juce::ValueTree node, juce::Identifier name, float value)
+    void setNumber (juce::ValueTree node, const juce::Identifier& name, float value)
     {
         setProperty (node, name, juce::var (static_cast<double> (value)));
     }
