@@ -2,7 +2,10 @@
 #include "DefaultSetWriter.h"
 #include "WidgetDefaults.h"
 
+#include <algorithm>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace WidgetTree
@@ -164,26 +167,29 @@ namespace WidgetTree
 
         const DefaultSetTemplate* defaultSetTemplate (const juce::String& typeWord)
         {
-            // Built once for every word that has a set of its own; other words are rare in a GUI section.
-            static const auto templates = []
+            // A word's template is built when a line first uses it: building every one at
+            // once made the first load of a process pay for all types. Only words with a set
+            // of their own are kept, so the map does not grow with the words of documents.
+            static std::mutex lock;
+            static std::map<juce::String, std::optional<DefaultSetTemplate>> templates;
+            const std::lock_guard<std::mutex> guard (lock);
+
+            auto found = templates.find (typeWord);
+
+            if (found == templates.end())
             {
-                std::map<juce::String, DefaultSetTemplate> built;
+                const auto& sets = typeDefaultSets();
 
-                for (const auto& set : typeDefaultSets())
-                {
-                    DefaultSetTemplate copy;
-                    const auto& word = set.word;
+                if (std::none_of (sets.begin(), sets.end(), [&typeWord] (const TypeDefaultSet& set) { return set.word == typeWord; }))
+                    return nullptr;
 
-                    if (built.count (word) == 0
-                        && copy.build ([&word] (juce::ValueTree node, int lineNumber) { writeDefaultSets (node, word, true, lineNumber); }))
-                        built.emplace (word, std::move (copy));
-                }
+                DefaultSetTemplate made;
+                const auto built = made.build ([&typeWord] (juce::ValueTree node, int lineNumber)
+                                               { writeDefaultSets (node, typeWord, true, lineNumber); });
+                found = templates.emplace (typeWord, built ? std::optional<DefaultSetTemplate> (std::move (made)) : std::nullopt).first;
+            }
 
-                return built;
-            }();
-
-            const auto found = templates.find (typeWord);
-            return found != templates.end() ? &found->second : nullptr;
+            return found->second.has_value() ? &*found->second : nullptr;
         }
     }
 
