@@ -1,11 +1,17 @@
 #include "CsdHeader.h"
 
+#include <Utilities.h>
+
 #include <cstdlib>
 
 namespace
 {
     juce::String removeBlockComments (juce::String text)
     {
+        // Most documents have none, and each search below walks the whole text.
+        if (! containsAscii (text, "/*") && ! containsAscii (text, "*/"))
+            return text;
+
         const auto firstOpen = text.indexOf ("/*");
         const auto firstClose = text.indexOf ("*/");
 
@@ -67,7 +73,7 @@ juce::StringArray macroOptionsFromText (const juce::String& csdText)
     {
         if (! inSection)
         {
-            if (! line.contains ("<Tamborn"))
+            if (! containsAscii (line, "<Tamborn"))
                 continue;
 
             inSection = true;
@@ -86,7 +92,7 @@ juce::StringArray macroOptionsFromText (const juce::String& csdText)
             options.add ("--omacro:" + macroName + "=\"" + body + "\"");
         }
 
-        if (line.contains ("</Tamborn>"))
+        if (containsAscii (line, "</Tamborn>"))
             break;
     }
 

@@ -5,6 +5,7 @@
 #include <EngineGlobals.h>
 #include <InternalStateData.h>
 #include <OpcodeRegistration.h>
+#include <Utilities.h>
 #include <WidgetTree.h>
 
 #include <cstdlib>
@@ -121,7 +122,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
 
     int newCompileResult = -1;
 
-    if (csdText.contains ("<Csound") || csdText.contains ("</Csound"))
+    if (containsAscii (csdText, "<Csound") || containsAscii (csdText, "</Csound"))
         newCompileResult = newCsound->Compile (file.getFullPathName().toRawUTF8());
 
     moveCompileMessagesToTail (*newCsound);

@@ -60,13 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         TambornPluginProcessor processor (none, TambornPluginProcessor::busLayoutFromCsd (none));
         processor.documentFile = document;
         processor.csdFile = document;
-        processor.readFormSize();
         // Scripts that print or loop without end are stopped soon: an input stays well inside
         // the fuzzer's time limit even when many instances expand the plant.
         processor.plantScriptLimits = { 0.25, 32 };
 
         juce::StringArray lines;
         lines.addLines (loadDocumentText (document));
+        processor.readFormSize (lines);
 
         if (processor.preprocessCsd (lines))
             RunFile::textFromLines (lines);

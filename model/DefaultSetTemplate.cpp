@@ -1,6 +1,8 @@
 #include "DefaultSetTemplate.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace WidgetTree
 {
@@ -64,6 +66,28 @@ namespace WidgetTree
             return a.equalsWithSameType (b);
         }
 
+        using NamedValue = juce::NamedValueSet::NamedValue;
+        using NodeMaker = juce::ValueTree (*) (const juce::Identifier& type, const NamedValue* const* values);
+
+        // A tree takes a whole list of properties only from an initializer list, so there is
+        // one maker for each length of list up to the largest default set.
+        constexpr size_t longestList = 128;
+
+        template <size_t... index>
+        juce::ValueTree withProperties (const juce::Identifier& type, const NamedValue* const* values, std::index_sequence<index...>)
+        {
+            return juce::ValueTree (type, { *values[index]... });
+        }
+
+        template <size_t... length>
+        constexpr std::array<NodeMaker, sizeof... (length)> nodeMakersFor (std::index_sequence<length...>)
+        {
+            return { { [] (const juce::Identifier& type, const NamedValue* const* values)
+                       { return withProperties (type, values, std::make_index_sequence<length>()); }... } };
+        }
+
+        constexpr auto nodeMakers = nodeMakersFor (std::make_index_sequence<longestList + 1>());
+
         bool sameProperties (const juce::ValueTree& a, const juce::ValueTree& b)
         {
             if (a.getNumProperties() != b.getNumProperties())
@@ -84,6 +108,8 @@ namespace WidgetTree
     bool DefaultSetTemplate::build (const Writer& write)
     {
         entries.clear();
+        values.clear();
+        perNode.clear();
 
         juce::ValueTree recorded ("defaults");
         write (recorded, markerLineNumber);
@@ -94,6 +120,10 @@ namespace WidgetTree
             const auto value = recorded.getProperty (name);
             const auto use = isMarkerNumber (value) ? Use::number : (holdsMarker (value) ? Use::text : Use::plain);
             entries.push_back ({ name, value, use });
+            values.emplace_back (name, value);
+
+            if (use != Use::plain || value.isArray())
+                perNode.push_back (entries.size() - 1);
         }
 
         // The copies must be what the sets write, at any line number the parser meets.
@@ -103,9 +133,11 @@ namespace WidgetTree
             write (expected, lineNumber);
             writeInto (copied, lineNumber);
 
-            if (! sameProperties (expected, copied))
+            if (! sameProperties (expected, copied) || ! sameProperties (expected, makeNode ("defaults", lineNumber)))
             {
                 entries.clear();
+                values.clear();
+                perNode.clear();
                 return false;
             }
         }
@@ -117,6 +149,33 @@ namespace WidgetTree
     {
         for (const auto& entry : entries)
             setProperty (node, entry.name, valueAt (entry, lineNumber));
+    }
+
+    juce::ValueTree DefaultSetTemplate::makeNode (const juce::Identifier& type, int lineNumber) const
+    {
+        if (entries.size() >= nodeMakers.size())
+        {
+            juce::ValueTree node (type);
+            writeInto (node, lineNumber);
+            return node;
+        }
+
+        // The list points at the template's own values but for those each node gets anew:
+        // every copy of a property costs reference counting on its name and value.
+        std::array<const NamedValue*, longestList> chosen;
+        std::vector<NamedValue> changed;
+        changed.reserve (perNode.size());
+
+        for (size_t i = 0; i < values.size(); ++i)
+            chosen[i] = &values[i];
+
+        for (const auto index : perNode)
+        {
+            changed.emplace_back (entries[index].name, storedValue (valueAt (entries[index], lineNumber)));
+            chosen[index] = &changed.back();
+        }
+
+        return nodeMakers[values.size()] (type, chosen.data());
     }
 
     juce::var DefaultSetTemplate::valueAt (const Entry& entry, int lineNumber) const

@@ -24,6 +24,10 @@ namespace WidgetTree
         /** Gives an empty node the properties that write would give it at lineNumber. */
         void writeInto (juce::ValueTree node, int lineNumber) const;
 
+        /** A new node of the given type with the properties writeInto would give it. Made
+            with all of them at once: setting them one by one searches the node's list each time. */
+        juce::ValueTree makeNode (const juce::Identifier& type, int lineNumber) const;
+
     private:
         /** How the line number goes in: not at all, as the whole number, or into the text. */
         enum class Use { plain, number, text };
@@ -38,5 +42,9 @@ namespace WidgetTree
         juce::var valueAt (const Entry& entry, int lineNumber) const;
 
         std::vector<Entry> entries;
+        /** The entries as a node holds them, and those to change in each node's copy: the
+            ones holding the line number, and arrays, of which each node gets its own. */
+        std::vector<juce::NamedValueSet::NamedValue> values;
+        std::vector<size_t> perNode;
     };
 }

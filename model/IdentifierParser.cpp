@@ -1,4 +1,5 @@
 #include "ArgumentHandlers.h"
+#include "Utilities.h"
 
 namespace
 {
@@ -173,10 +174,11 @@ namespace
         type word, without that word; empty when there is nothing to parse. */
     juce::String cleanUp (juce::String text, const juce::String& type)
     {
-        text = text.replaceCharacter ('\t', ' ');
+        if (containsAscii (text, "\t"))
+            text = text.replaceCharacter ('\t', ' ');
 
         // Paths and file patterns may hold ";", so these texts have no comments.
-        if (text.containsChar (';') && ! text.contains ("svgElement") && ! text.contains ("populate"))
+        if (containsAscii (text, ";") && ! containsAscii (text, "svgElement") && ! containsAscii (text, "populate"))
             text = text.upToFirstOccurrenceOf (";", false, false);
 
         const auto trimmed = text.trim();
@@ -189,9 +191,13 @@ namespace
         if (type.isEmpty())
             return text.trim();
 
-        // Only a whole word counts, so lineThickness(...) on a line node keeps its name.
-        const auto start = text.indexOf (type);
-        const auto end = start + type.length();
+        // Only a whole word counts, so lineThickness(...) on a line node keeps its name. The
+        // word counts only where it first occurs, and only at the first or second character.
+        const auto typeLength = type.length();
+        const auto secondCharacter = text.isEmpty() ? text.getCharPointer() : text.getCharPointer() + 1;
+        const auto start = text.startsWith (type) ? 0
+                         : (text.isNotEmpty() && secondCharacter.compareUpTo (type.getCharPointer(), typeLength) == 0 ? 1 : -1);
+        const auto end = start + typeLength;
 
         if ((start == 0 || start == 1) && (end == text.length() || text[end] == ' ' || text[end] == '('))
             return (text.substring (0, start) + text.substring (end)).trim();
@@ -221,7 +227,7 @@ namespace WidgetTree
 {
     void parseIdentifiers (juce::ValueTree node, juce::String text)
     {
-        const auto svgText = text.contains ("svgElement");
+        const auto svgText = containsAscii (text, "svgElement");
         const auto groupsText = cleanUp (text, getString (node, PropertyIds::type));
 
         if (groupsText.isEmpty())

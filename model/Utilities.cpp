@@ -1,6 +1,7 @@
 #include "Utilities.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,6 +156,11 @@ juce::String expandDirectoryMacros (juce::String path)
             return path.replace (macro, juce::File::getSpecialLocation (location).getFullPathName());
 
     return path;
+}
+
+bool containsAscii (const juce::String& text, const char* needle)
+{
+    return std::strstr (text.toRawUTF8(), needle) != nullptr;
 }
 
 double readDouble (const juce::String& text)

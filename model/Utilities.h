@@ -35,6 +35,10 @@ juce::String shortenTextToFit (juce::String text, juce::Font font, float width);
     for an int reads as the infinity or zero it stands for (JUCE's reader overflows on it). */
 double readDouble (const juce::String& text);
 
+/** Whether text holds needle, compared byte by byte on its UTF-8 form: exact for a needle of
+    plain ASCII, and much faster than juce::String::contains on the lines of a document. */
+bool containsAscii (const juce::String& text, const char* needle);
+
 /** A var as a double: text through readDouble, void, lists and objects 0, any other kind as
     JUCE converts it. */
 double toDouble (const juce::var& value);

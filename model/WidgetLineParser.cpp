@@ -2,7 +2,10 @@
 #include "DefaultSetWriter.h"
 #include "WidgetDefaults.h"
 
+#include <algorithm>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace WidgetTree
@@ -164,26 +167,29 @@ namespace WidgetTree
 
         const DefaultSetTemplate* defaultSetTemplate (const juce::String& typeWord)
         {
-            // Built once for every word that has a set of its own; other words are rare in a GUI section.
-            static const auto templates = []
+            // A word's template is built when a line first uses it: building every one at
+            // once made the first load of a process pay for all types. Only words with a set
+            // of their own are kept, so the map does not grow with the words of documents.
+            static std::mutex lock;
+            static std::map<juce::String, std::optional<DefaultSetTemplate>> templates;
+            const std::lock_guard<std::mutex> guard (lock);
+
+            auto found = templates.find (typeWord);
+
+            if (found == templates.end())
             {
-                std::map<juce::String, DefaultSetTemplate> built;
+                const auto& sets = typeDefaultSets();
 
-                for (const auto& set : typeDefaultSets())
-                {
-                    DefaultSetTemplate copy;
-                    const auto& word = set.word;
+                if (std::none_of (sets.begin(), sets.end(), [&typeWord] (const TypeDefaultSet& set) { return set.word == typeWord; }))
+                    return nullptr;
 
-                    if (built.count (word) == 0
-                        && copy.build ([&word] (juce::ValueTree node, int lineNumber) { writeDefaultSets (node, word, true, lineNumber); }))
-                        built.emplace (word, std::move (copy));
-                }
+                DefaultSetTemplate made;
+                const auto built = made.build ([&typeWord] (juce::ValueTree node, int lineNumber)
+                                               { writeDefaultSets (node, typeWord, true, lineNumber); });
+                found = templates.emplace (typeWord, built ? std::optional<DefaultSetTemplate> (std::move (made)) : std::nullopt).first;
+            }
 
-                return built;
-            }();
-
-            const auto found = templates.find (typeWord);
-            return found != templates.end() ? &found->second : nullptr;
+            return found->second.has_value() ? &*found->second : nullptr;
         }
     }
 
@@ -251,26 +257,62 @@ namespace WidgetTree
         return line.substring (0, firstWordLength (line)).trim();
     }
 
+    namespace
+    {
+        /** A line split into its first word and the rest. An empty line has no word at all;
+            any other line has a first word, maybe empty. */
+        struct SplitLine
+        {
+            explicit SplitLine (const juce::String& line)
+                : hasWord (line.isNotEmpty()), wordLength (firstWordLength (line)),
+                  firstWord (line.substring (0, wordLength)), typeWord (firstWord.trim())
+            {
+            }
+
+            /** The text the identifier parser gets. The line's own word is stripped here, not
+                left to the parser: a set that rewrites the type (fftdisplay, sourcebutton) leaves
+                a word the parser would not recognise, glue to the first group and so lose it. A
+                word holding ";" opens a comment, which the parser cuts with everything after it. */
+            juce::String identifierText (const juce::String& line) const
+            {
+                return firstWord.containsChar (';') ? line : line.substring (wordLength);
+            }
+
+            bool hasWord;
+            int wordLength;
+            juce::String firstWord, typeWord;
+        };
+    }
+
     void fillFromLine (juce::ValueTree node, juce::String line, int lineNumber)
     {
-        // An empty line has no word at all; any other line has a first word, maybe empty.
-        const auto hasWord = line.isNotEmpty();
-        const auto wordLength = firstWordLength (line);
-        const auto firstWord = line.substring (0, wordLength);
-        const auto typeWord = firstWord.trim();
+        const SplitLine split (line);
 
         // Some sets read back what the node held before them: only an empty node can take a copy.
-        const auto* defaults = hasWord && node.getNumProperties() == 0 ? defaultSetTemplate (typeWord) : nullptr;
+        const auto* defaults = split.hasWord && node.getNumProperties() == 0 ? defaultSetTemplate (split.typeWord) : nullptr;
 
         if (defaults != nullptr)
             defaults->writeInto (node, lineNumber);
         else
-            writeDefaultSets (node, typeWord, hasWord, lineNumber);
+            writeDefaultSets (node, split.typeWord, split.hasWord, lineNumber);
 
-        // The line's own word is stripped here, not left to the parser: a set that rewrites
-        // the type (fftdisplay, sourcebutton) leaves a word the parser would not recognise,
-        // glue to the first group and so lose it. A word holding ";" opens a comment, which
-        // the parser cuts together with everything after it.
-        parseIdentifiers (node, firstWord.containsChar (';') ? line : line.substring (wordLength));
+        parseIdentifiers (node, split.identifierText (line));
+    }
+
+    juce::ValueTree nodeFromLine (const juce::Identifier& type, const juce::String& line, int lineNumber)
+    {
+        const SplitLine split (line);
+        const auto* defaults = split.hasWord ? defaultSetTemplate (split.typeWord) : nullptr;
+
+        if (defaults == nullptr)
+        {
+            juce::ValueTree node (type);
+            fillFromLine (node, line, lineNumber);
+            return node;
+        }
+
+        auto node = defaults->makeNode (type, lineNumber);
+        parseIdentifiers (node, split.identifierText (line));
+        return node;
     }
 }

@@ -1,37 +1,112 @@
 #include "WidgetTree.h"
 
+#include <cstring>
+
+namespace
+{
+    using Position = juce::CharPointer_UTF8;
+
+    /** The end of a group: the first ")" outside double quotes, or end. */
+    Position endOfGroup (Position start, Position end)
+    {
+        auto quoted = false;
+
+        for (auto p = start; p < end; ++p)
+        {
+            const auto c = *p;
+
+            if (c == ')' && ! quoted)
+                return p;
+
+            if (c == '"')
+                quoted = ! quoted;
+        }
+
+        return end;
+    }
+
+    Position skipWhitespace (Position start, Position end)
+    {
+        while (start < end && start.isWhitespace())
+            ++start;
+
+        return start;
+    }
+
+    Position trimmedEnd (Position start, Position end)
+    {
+        while (end > start)
+        {
+            auto previous = end;
+
+            if (! (--previous).isWhitespace())
+                break;
+
+            end = previous;
+        }
+
+        return end;
+    }
+
+    bool isBlank (Position start, Position end)
+    {
+        return skipWhitespace (start, end) == end;
+    }
+
+    juce::String textWithout (Position start, Position end, juce::juce_wchar unwanted)
+    {
+        const juce::String text (start, end);
+        return text.containsChar (unwanted) ? text.removeCharacters (juce::String::charToString (unwanted)) : text;
+    }
+}
+
 namespace WidgetTree
 {
     WidgetLineTokens tokeniseLine (juce::String line)
     {
         WidgetLineTokens tokens;
 
-        // Text after the last ")" (a comment, a stray word) belongs to no group.
-        const auto lastClose = line.lastIndexOfChar (')');
+        // Text after the last ")" (a comment, a stray word) belongs to no group. The special
+        // characters are all ASCII, so the line is walked in place, a byte at a time.
+        const auto lineStart = line.getCharPointer();
+        const auto* lastClose = std::strrchr (lineStart.getAddress(), ')');
 
-        if (lastClose < 0)
+        if (lastClose == nullptr)
             return tokens;
 
-        const auto groupsText = line.substring (0, lastClose + 1).trimCharactersAtStart ("), ");
-        const auto pieces = juce::StringArray::fromTokens (groupsText, ")", "\"");
+        const Position end (lastClose + 1);
+        auto start = lineStart;
 
-        for (auto piece : pieces)
+        while (start < end && (*start == ')' || *start == ',' || *start == ' '))
+            ++start;
+
+        if (start >= end)
+            return tokens;
+
+        // Each group is its name up to the first "(", then the arguments, without its ")".
+        for (auto groupStart = start;;)
         {
-            piece = piece.trim().trimCharactersAtStart (", ") + ")";
+            const auto groupEnd = endOfGroup (groupStart, end);
+            const auto pieceEnd = trimmedEnd (groupStart, groupEnd);
+            auto pieceStart = skipWhitespace (groupStart, pieceEnd);
 
-            const auto open = piece.indexOfChar ('(');
-            const auto argumentStart = open + 1;
-            const auto argumentEnd = piece.lastIndexOfChar (')');
+            while (pieceStart < pieceEnd && (*pieceStart == ',' || *pieceStart == ' '))
+                ++pieceStart;
 
-            const auto name = open >= 1 ? piece.substring (0, open) : juce::String();
+            auto open = pieceStart;
+            while (open < pieceEnd && *open != '(')
+                ++open;
 
-            if (name.trim().isEmpty())
-                continue;
+            if (open < pieceEnd && open > pieceStart && ! isBlank (pieceStart, open))
+            {
+                tokens.names.add (textWithout (pieceStart, open, ' '));
+                tokens.argumentTexts.add (textWithout (open + 1, pieceEnd, '"'));
+            }
 
-            const auto argumentText = argumentStart < argumentEnd ? piece.substring (argumentStart, argumentEnd) : juce::String();
+            if (groupEnd >= end)
+                break;
 
-            tokens.names.add (name.removeCharacters (" "));
-            tokens.argumentTexts.add (argumentText.removeCharacters ("\""));
+            groupStart = groupEnd + 1;
         }
 
         return tokens;

@@ -34,13 +34,16 @@ constexpr std::uint64_t hashIdentifierName (const char* text) noexcept
 namespace WidgetTree
 {
     // Accessors -----------------------------------------------------------------------------
-    juce::var getProperty (juce::ValueTree node, juce::Identifier name);
-    juce::String getString (juce::ValueTree node, juce::Identifier name);
-    float getNumber (juce::ValueTree node, juce::Identifier name);
-    void setProperty (juce::ValueTree node, juce::Identifier name, juce::var value,
+    juce::var getProperty (const juce::ValueTree& node, const juce::Identifier& name);
+    juce::String getString (const juce::ValueTree& node, const juce::Identifier& name);
+    float getNumber (const juce::ValueTree& node, const juce::Identifier& name);
+    void setProperty (juce::ValueTree node, const juce::Identifier& name, juce::var value,
                       juce::ValueTree::Listener* listenerToExclude = nullptr);
-    void setString (juce::ValueTree node, juce::Identifier name, juce::String value);
-    void setNumber (juce::ValueTree node, juce::Identifier name, float value);
+    /** A value as setProperty stores it: an array is copied element by element, so that the
+        node has an array of its own, and an empty array becomes void. */
+    juce::var storedValue (const juce::var& value);
+    void setString (juce::ValueTree node, const juce::Identifier& name, juce::String value);
+    void setNumber (juce::ValueTree node, const juce::Identifier& name, float value);
     juce::Rectangle<int> getBounds (juce::ValueTree node);
     void setBounds (juce::ValueTree node, juce::Rectangle<int> bounds);
 
@@ -57,6 +60,9 @@ namespace WidgetTree
 
     /** Fills a node from one widget line: common defaults, type, the type's defaults, the line. */
     void fillFromLine (juce::ValueTree node, juce::String line, int lineNumber);
+
+    /** A new node of the given type, filled from one widget line as fillFromLine fills an empty node. */
+    juce::ValueTree nodeFromLine (const juce::Identifier& type, const juce::String& line, int lineNumber);
 
     /** Applies the identifier(arguments) groups of a text to a node. */
     void parseIdentifiers (juce::ValueTree node, juce::String text);

@@ -24,49 +24,57 @@ namespace
 
 namespace WidgetTree
 {
-    juce::var getProperty (juce::ValueTree node, juce::Identifier name)
+    juce::var getProperty (const juce::ValueTree& node, const juce::Identifier& name)
     {
         return node.getProperty (name);
     }
 
-    juce::String getString (juce::ValueTree node, juce::Identifier name)
+    juce::String getString (const juce::ValueTree& node, const juce::Identifier& name)
     {
         return firstElementOrValue (node.getProperty (name)).toString();
     }
 
-    float getNumber (juce::ValueTree node, juce::Identifier name)
+    float getNumber (const juce::ValueTree& node, const juce::Identifier& name)
     {
         return static_cast<float> (toDouble (firstElementOrValue (node.getProperty (name))));
     }
 
-    void setProperty (juce::ValueTree node, juce::Identifier name, juce::var value,
+    void setProperty (juce::ValueTree node, const juce::Identifier& name, juce::var value,
                       juce::ValueTree::Listener* listenerToExclude)
     {
         if (! node.isValid() || name.isNull())
             return;
 
-        // The node gets its own array, so that callers may keep changing theirs; built by
-        // appending, so an empty list is stored as a void value.
-        if (auto* elements = value.getArray())
-        {
-            juce::var copy;
-
-            for (auto& element : *elements)
-                copy.append (element);
-
-            value = copy;
-        }
+        // The node gets its own array, so that callers may keep changing theirs.
+        if (value.isArray())
+            value = storedValue (value);
 
         // ValueTree compares with var::equalsWithSameType: an int 1 replaces a double 1.0.
         node.setPropertyExcludingListener (listenerToExclude, name, value, nullptr);
     }
 
-    void setString (juce::ValueTree node, juce::Identifier name, juce::String value)
+    juce::var storedValue (const juce::var& value)
+    {
+        auto* elements = value.getArray();
+
+        if (elements == nullptr)
+            return value;
+
+        // Built by appending, so an empty list is a void value.
+        juce::var copy;
+
+        for (auto& element : *elements)
+            copy.append (element);
+
+        return copy;
+    }
+
+    void setString (juce::ValueTree node, const juce::Identifier& name, juce::String value)
     {
         setProperty (node, name, juce::var (value));
     }
 
-    void setNumber (juce::ValueTree node, juce::Identifier name, float value)
+    void setNumber (juce::ValueTree node, const juce::Identifier& name, float value)
     {
         setProperty (node, name, juce::var (static_cast<double> (value)));
     }

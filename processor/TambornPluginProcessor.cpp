@@ -2,6 +2,7 @@
 
 #include <ArgumentHandlers.h>
 #include <DocumentText.h>
+#include <Utilities.h>
 #include <WidgetTree.h>
 
 #include <chrono>
@@ -132,10 +133,9 @@ void TambornPluginProcessor::createCsound (juce::File document, bool makeHostPar
 
     documentFile = document;
     csdFile = document;
-    readFormSize();
-
     juce::StringArray lines;
     lines.addLines (loadDocumentText (document));
+    readFormSize (lines);
 
     const auto changed = preprocessCsd (lines);
     parseGuiSection (lines);
@@ -157,14 +157,11 @@ void TambornPluginProcessor::createCsound (juce::File document, bool makeHostPar
     csdLastModifiedMs = lastWriteTimeMs (documentFile);
 }
 
-void TambornPluginProcessor::readFormSize()
+void TambornPluginProcessor::readFormSize (const juce::StringArray& lines)
 {
-    juce::StringArray lines;
-    lines.addLines (loadDocumentText (csdFile));
-
     for (const auto& line : lines)
     {
-        if (line.contains ("</Tamborn>"))
+        if (containsAscii (line, "</Tamborn>"))
             break;
 
         if (WidgetTree::typeWordOf (line) != WidgetTypes::form)

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unordered_map>
+
 /** The plug-in's audio processor: loads the document paired with the plug-in, builds the
     widget tree from its GUI section, compiles it with the engine host and reloads it when
     the form asks for live updates.
@@ -55,8 +57,8 @@ public:
         the host parameters. Does nothing for a missing document or a folder. */
     void createCsound (juce::File document, bool buildHostParameters);
 
-    /** Reads the form's width and height from csdFile into screenWidth and screenHeight. */
-    void readFormSize();
+    /** Reads the form's width and height from the document's lines into screenWidth and screenHeight. */
+    void readFormSize (const juce::StringArray& lines);
 
     /** Rewrites lines before the parse; true when a form line names import files, so
         that the rewritten text has to be compiled from a run file. */
@@ -152,6 +154,8 @@ public:
 
     /** In creation order; fixed for the life of the instance. */
     juce::OwnedArray<TambornPluginParameter> parameters;
+    /** The records of each name, in creation order; kept by addHostParameter. */
+    std::unordered_map<juce::String, juce::Array<TambornPluginParameter*>> parametersByName;
     /** At most one per pad name; they keep running with the editor closed. */
     juce::OwnedArray<XYPadAutomator> xyAutomators;
 

@@ -22,12 +22,18 @@ namespace
 
     bool hasContinuation (const juce::String& line)
     {
-        return line.contains (" \\");
+        return containsAscii (line, " \\");
     }
 
-    juce::String withoutBlanks (const juce::String& text)
+    /** Whether the first character that is not a blank or tab opens a brace. */
+    bool opensWithBrace (const juce::String& text)
     {
-        return text.removeCharacters (" \t");
+        const auto* character = text.toRawUTF8();
+
+        while (*character == ' ' || *character == '\t')
+            ++character;
+
+        return *character == '{';
     }
 
     /** Whether every "(" outside quoted text has its ")", in order. */
@@ -47,6 +53,27 @@ namespace
         }
 
         return depth == 0;
+    }
+
+    /** The first quoted text of the line's channel group: the channel the line most likely
+        gives its widget, found without parsing the line. Empty when the line has none. */
+    juce::String likelyChannel (const juce::String& text)
+    {
+        static constexpr char group[] = "channel(\"";
+        const auto groupStart = text.indexOf (group);
+
+        if (groupStart < 0)
+            return {};
+
+        const auto start = groupStart + static_cast<int> (sizeof (group) - 1);
+        const auto end = text.indexOfChar (start, '"');
+        return end > start ? text.substring (start, end) : juce::String();
+    }
+
+    /** A node's type is its first channel, or a name made from its line for a widget without one. */
+    juce::Identifier nodeTypeFor (const juce::String& channel, int lineIndex)
+    {
+        return channel.isNotEmpty() ? juce::Identifier (channel) : juce::Identifier ("WidgetFromLine_" + juce::String (lineIndex));
     }
 }
 
@@ -96,9 +123,7 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         if (isClosingTag (line))
             break;
 
-        juce::ValueTree scratch ("WidgetFromLine_" + juce::String (k));
-
-        auto text = line.replace ("\t", " ");
+        auto text = containsAscii (line, "\t") ? line.replace ("\t", " ") : line;
         if (hasContinuation (text))
         {
             for (int next = k + 1; next < lines.size(); ++next)
@@ -114,14 +139,14 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
 
         expandMacros (text);
 
-        if (text.containsChar ('{'))
-            WidgetTree::setNumber (scratch, PropertyIds::containsOpeningCurlyBracket, 1);
-        if (text.containsChar ('}'))
-            WidgetTree::setNumber (scratch, PropertyIds::containsClosingCurlyBracket, 1);
+        // A node's type is fixed when it is made: it is made with the type the line most
+        // likely gets, and copied into a node of the right type only when that was wrong.
+        const auto expectedChannel = likelyChannel (text);
+        const auto opens = containsAscii (text, "{"), closes = containsAscii (text, "}");
 
-        if (text.containsChar (';') && ! text.contains ("svgElement") && ! text.contains ("populate"))
+        if (containsAscii (text, ";") && ! containsAscii (text, "svgElement") && ! containsAscii (text, "populate"))
             text = text.upToFirstOccurrenceOf (";", false, false);
-        const auto comment = text.containsChar (';') ? text.fromFirstOccurrenceOf (";", true, false) : juce::String();
+        const auto comment = containsAscii (text, ";") ? text.fromFirstOccurrenceOf (";", true, false) : juce::String();
 
         // The line parser reads such a line without complaint, but loses identifiers of it.
         if (! hasBalancedParentheses (text))
@@ -129,17 +154,37 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
                             + " of the GUI section has unbalanced parentheses: " + text.trim() + "\n");
 
         // A preset-list combo box carries the preset name as text and is no host parameter.
-        if (text.contains ("populate") && text.contains ("snaps") && text.contains ("combobox"))
+        if (containsAscii (text, "populate") && containsAscii (text, "snaps") && containsAscii (text, "combobox"))
             text = text.replace ("combobox", "combobox channelType(\"string\") automatable(0)");
 
-        WidgetTree::fillFromLine (scratch, text.trimStart() + comment, k);
+        juce::ValueTree node;
+        const auto lineText = text.trimStart() + comment;
 
-        const auto channel = WidgetTree::getString (scratch, PropertyIds::channel);
-        juce::ValueTree node (channel.isNotEmpty() ? juce::Identifier (channel) : scratch.getType());
-        node.copyPropertiesFrom (scratch, nullptr);
+        if (opens || closes)
+        {
+            node = juce::ValueTree (nodeTypeFor (expectedChannel, k));
+
+            if (opens)
+                WidgetTree::setNumber (node, PropertyIds::containsOpeningCurlyBracket, 1);
+            if (closes)
+                WidgetTree::setNumber (node, PropertyIds::containsClosingCurlyBracket, 1);
+
+            WidgetTree::fillFromLine (node, lineText, k);
+        }
+        else
+        {
+            node = WidgetTree::nodeFromLine (nodeTypeFor (expectedChannel, k), lineText, k);
+        }
+
+        if (const auto channel = WidgetTree::getString (node, PropertyIds::channel); channel != expectedChannel)
+        {
+            juce::ValueTree typed (nodeTypeFor (channel, k));
+            typed.copyPropertiesFrom (node, nullptr);
+            node = typed;
+        }
 
         // A widget on the line that closes a group belongs to the enclosing group.
-        if (line.containsChar ('}') && ! parentStack.isEmpty())
+        if (containsAscii (line, "}") && ! parentStack.isEmpty())
             parentStack.remove (parentStack.size() - 1);
         if (! parentStack.isEmpty())
             WidgetTree::setString (node, PropertyIds::parent, parentStack[parentStack.size() - 1]);
@@ -179,8 +224,8 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         if (name.isNotEmpty())
             widgetTree.appendChild (node, nullptr);
 
-        const auto nextLineOpens = k + 1 < lines.size() && withoutBlanks (lines[k + 1]).startsWith ("{");
-        if ((line.containsChar ('{') || nextLineOpens) && ! withoutBlanks (text).startsWith ("{"))
+        const auto nextLineOpens = k + 1 < lines.size() && opensWithBrace (lines[k + 1]);
+        if ((containsAscii (line, "{") || nextLineOpens) && ! opensWithBrace (text))
         {
             parentStack.add (name);
             if (widgetTree.getNumChildren() > 0)

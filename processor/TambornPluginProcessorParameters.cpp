@@ -154,15 +154,14 @@ void TambornPluginProcessor::addHostParameter (std::unique_ptr<TambornPluginPara
         addParameter (record->hostParameter);
     }
 
+    parametersByName[record->name].add (record.get());
     parameters.add (record.release());
 }
 
 TambornPluginParameter* TambornPluginProcessor::findHostParameter (const juce::String& name) const
 {
-    for (auto* record : parameters)
-        if (record->name == name)
-            return record;
-    return nullptr;
+    const auto found = parametersByName.find (name);
+    return found != parametersByName.end() ? found->second.getFirst() : nullptr;
 }
 
 void TambornPluginProcessor::hostParameterChanged (const juce::String& channel, float value, juce::ValueTree widgetNode)

@@ -4,6 +4,7 @@
 #include <DocumentText.h>
 #include "TambornPluginProcessor.h"
 
+#include <Utilities.h>
 #include <WidgetTree.h>
 
 #include <vector>
@@ -100,7 +101,7 @@ bool TambornPluginProcessor::preprocessCsd (juce::StringArray& lines)
         expandMacros (copy);
 
         // Only a form line can name import files; the full parse is the costly part.
-        if (! copy.contains (WidgetTypes::form))
+        if (! containsAscii (copy, WidgetTypes::form.toRawUTF8()))
             continue;
 
         juce::ValueTree scratch ("temp");

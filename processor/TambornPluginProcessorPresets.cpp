@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace
 {
@@ -237,17 +236,6 @@ void TambornPluginProcessor::applyPresetJson (nlohmann::json document, juce::Str
     const auto folder = documentFile.getParentDirectory();
     const WidgetsByChannel widgetsByChannel (widgetTree);
 
-    std::unordered_set<juce::String> parameterNames;
-    for (auto* record : parameters)
-        parameterNames.insert (record->name);
-
-    // Only names that some record has: the records are searched once for each of them.
-    auto setParametersNamed = [this, &parameterNames] (const juce::String& name, float value)
-    {
-        if (parameterNames.count (name) != 0)
-            setHostParametersNamed (name, value);
-    };
-
     for (const auto& [presetKey, presetObject] : document.get_ref<const Json::object_t&>())
     {
         if (! hostState && presetKey != presetName.toStdString())
@@ -315,21 +303,21 @@ void TambornPluginProcessor::applyPresetJson (nlohmann::json document, juce::Str
             {
                 const auto minimum = entry.at ("Range Min").get<float>();
                 WidgetTree::setNumber (widget, PropertyIds::minValue, minimum);
-                setParametersNamed (name + "_min", minimum);
+                setHostParametersNamed (name + "_min", minimum);
 
                 const auto maximum = entry.at ("Range Max").get<float>();
                 WidgetTree::setNumber (widget, PropertyIds::maxValue, maximum);
-                setParametersNamed (name + "_max", maximum);
+                setHostParametersNamed (name + "_max", maximum);
             }
             else if (type == WidgetTypes::xypad)
             {
                 const auto x = entry.at ("X").get<float>();
                 WidgetTree::setNumber (widget, PropertyIds::valueX, x);
-                setParametersNamed (name + "_x", x);
+                setHostParametersNamed (name + "_x", x);
 
                 const auto y = entry.at ("Y").get<float>();
                 WidgetTree::setNumber (widget, PropertyIds::valueY, y);
-                setParametersNamed (name + "_y", y);
+                setHostParametersNamed (name + "_y", y);
             }
             else if (key == jsonStateKey)
             {
@@ -354,7 +342,8 @@ void TambornPluginProcessor::applyPresetJson (nlohmann::json document, juce::Str
                     && WidgetTree::getString (widget, PropertyIds::channelType) != "string")
                     WidgetTree::setNumber (widget, PropertyIds::value, entry.get<float>());
 
-                if (parameterNames.count (name) != 0)
+                // Read as a number only for a name that has a parameter: a text entry would throw.
+                if (hasHostParameterNamed (name))
                     setHostParametersNamed (name, entry.get<float>());
             }
         }

@@ -293,8 +293,8 @@ bool TambornPluginProcessor::hasHostParameterNamed (const juce::String& name) co
 
 void TambornPluginProcessor::setHostParametersNamed (const juce::String& name, float value)
 {
-    for (auto* record : parameters)
-        if (record->name == name)
+    if (const auto found = parametersByName.find (name); found != parametersByName.end())
+        for (auto* record : found->second)
             setInsideGesture (*record, value);
 }
 

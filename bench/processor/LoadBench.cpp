@@ -86,9 +86,9 @@ namespace
 
         for (auto _ : state)
         {
-            processor->readFormSize();
             juce::StringArray lines;
             lines.addLines (loadDocumentText (document));
+            processor->readFormSize (lines);
             processor->preprocessCsd (lines);
             processor->parseGuiSection (lines);
             benchmark::DoNotOptimize (processor->widgetTree.getNumChildren());

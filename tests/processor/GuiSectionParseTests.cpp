@@ -60,6 +60,43 @@ TEST_F (GuiSectionParse, NodesAreTypedByChannel)
     EXPECT_EQ (WidgetTree::getNumber (gain, PropertyIds::value), 0.5f);
 }
 
+// Whether or not the channel can be told from the line's text before the parse, each node
+// has its channel as type and exactly the properties the line parser gives it, in its order.
+TEST_F (GuiSectionParse, NodesHaveTheParsedPropertiesWhereverTheChannelComesFrom)
+{
+    const juce::StringArray lines { "rslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 1, 0.5)",
+                                    "rslider bounds(10, 10, 60, 60)",
+                                    "label bounds(0, 0, 50, 20), text(\"Hi\")",
+                                    "rslider channel(\"first\"), channel(\"second\")",
+                                    "hslider bounds(0, 0, 90, 20), channel (\"spaced\")",
+                                    "xypad bounds(0, 0, 90, 90), channel(\"padX\", \"padY\")",
+                                    "checkbox bounds(0, 0, 20, 20), channel(\" blank\")",
+                                    "hostbpm" };
+    const auto tree = parse (lines);
+
+    EXPECT_EQ (typesOf (tree), juce::StringArray ({ "gain", "rslider1", "label2", "second", "spaced", "padX", "blank", "WidgetFromLine_7" }));
+
+    for (int k = 0; k < tree.getNumChildren(); ++k)
+    {
+        SCOPED_TRACE (lines[k]);
+        const auto node = tree.getChild (k);
+        juce::ValueTree parsed ("parsed");
+        WidgetTree::fillFromLine (parsed, lines[k], k);
+
+        ASSERT_LE (parsed.getNumProperties(), node.getNumProperties());
+        for (int i = 0; i < parsed.getNumProperties(); ++i)
+        {
+            const auto name = parsed.getPropertyName (i);
+            ASSERT_EQ (node.getPropertyName (i), name);
+
+            if (name != PropertyIds::lineNumber)
+            {
+                EXPECT_EQ (node[name].toString(), parsed[name].toString()) << name.toString();
+            }
+        }
+    }
+}
+
 TEST_F (GuiSectionParse, CaptionlessFormIsUntitled)
 {
     parse ({ "form size(400, 300)" });

@@ -235,3 +235,32 @@ TEST_F (OrchestraState, SurvivesPresetsHostStateAndRecompiles)
     fromPreset->prepareToPlay (96000.0, 128);
     EXPECT_EQ (juce::String (jsonState (*fromPreset).getText()), changed) << "carried over the recompile";
 }
+
+// A stored value reaches every parameter of its name, and the text of a widget that has no
+// parameter is not read as a number: the entries after it still apply.
+class ParameterNames : public ProcessorWithDocument
+{
+};
+
+TEST_F (ParameterNames, StoredValuesReachEveryParameterOfTheirName)
+{
+    load ("form caption(\"Names\")\n"
+          "rslider bounds(10, 10, 60, 60), channel(\"twin\"), range(0, 1, 0.2)\n"
+          "hslider bounds(10, 80, 90, 20), channel(\"twin\"), range(0, 1, 0.2)\n"
+          "label bounds(10, 110, 90, 20), channel(\"words\"), channelType(\"string\")\n"
+          "rslider bounds(110, 10, 60, 60), channel(\"zed\"), range(0, 1, 0.2)");
+
+    juce::Array<TambornPluginParameter*> twins;
+    for (auto* record : processor->parameters)
+        if (record->name == "twin")
+            twins.add (record);
+    ASSERT_EQ (twins.size(), 2);
+
+    restoreState (*processor, std::string ("{\"daw state\": {\"twin\": 0.8, \"words\": \"some text\", \"zed\": 0.6}}"));
+
+    for (auto* record : twins)
+        EXPECT_NEAR (record->hostParameter->currentValue.load(), 0.8f, 1.0e-6f);
+    EXPECT_NEAR (processor->findHostParameter ("zed")->hostParameter->currentValue.load(), 0.6f, 1.0e-6f);
+    EXPECT_EQ (processor->findHostParameter ("twin"), twins[0]);
+    EXPECT_EQ (processor->findHostParameter ("words"), nullptr);
+}
