@@ -11,6 +11,13 @@ namespace
 {
     int truncated (float number) { return static_cast<int> (number); }
 
+    // Made once: an identifier made from text looks its text up in the framework's pool.
+    const juce::Identifier& csdfileKey()
+    {
+        static const juce::Identifier key { PropertyIds::csdfile };
+        return key;
+    }
+
     /** Every item of an array of more than one element, else the single text; then the first again. */
     void fillList (juce::StringArray& list, juce::ValueTree node, const juce::Identifier& property)
     {
@@ -49,7 +56,7 @@ TambornWidgetBase::TambornWidgetBase (EditorServices* ownerEditor)
 void TambornWidgetBase::applyCommonProperties (juce::Component& component, juce::ValueTree node)
 {
     toFrontValue = -99;
-    csdFile = WidgetTree::getString (node, PropertyIds::csdfile);
+    csdFile = WidgetTree::getString (node, csdfileKey());
     rotate = WidgetTree::getNumber (node, PropertyIds::rotate);
     pivotX = truncated (WidgetTree::getNumber (node, PropertyIds::pivotX));
     pivotY = truncated (WidgetTree::getNumber (node, PropertyIds::pivotY));
