@@ -34,14 +34,18 @@ constexpr std::uint64_t hashIdentifierName (const char* text) noexcept
 namespace WidgetTree
 {
     // Accessors -----------------------------------------------------------------------------
-    juce::var getProperty (juce::ValueTree node, juce::Identifier name);
-    juce::String getString (juce::ValueTree node, juce::Identifier name);
-    float getNumber (juce::ValueTree node, juce::Identifier name);
+    // Widgets read dozens of properties each while they are built: the readers take their
+    // arguments by reference, sparing a count change of the node and the name per read.
+    juce::var getProperty (const juce::ValueTree& node, const juce::Identifier& name);
+    juce::String getString (const juce::ValueTree& node, const juce::Identifier& name);
+    float getNumber (const juce::ValueTree& node, const juce::Identifier& name);
+    /** A property's value read as getString reads it, for a caller that holds the value already. */
+    juce::String stringOf (const juce::var& value);
     void setProperty (juce::ValueTree node, juce::Identifier name, juce::var value,
                       juce::ValueTree::Listener* listenerToExclude = nullptr);
     void setString (juce::ValueTree node, juce::Identifier name, juce::String value);
     void setNumber (juce::ValueTree node, juce::Identifier name, float value);
-    juce::Rectangle<int> getBounds (juce::ValueTree node);
+    juce::Rectangle<int> getBounds (const juce::ValueTree& node);
     void setBounds (juce::ValueTree node, juce::Rectangle<int> bounds);
 
     /** The first child of tree whose name (or first channel) is name; a tree of type "empty" when none. */

@@ -22,7 +22,7 @@ namespace
     void fillList (juce::StringArray& list, juce::ValueTree node, const juce::Identifier& property)
     {
         const auto raw = WidgetTree::getProperty (node, property);
-        const auto first = WidgetTree::getString (node, property);
+        const auto first = WidgetTree::stringOf (raw);
 
         if (const auto* items = raw.getArray(); items != nullptr && items->size() > 1)
             for (const auto& item : *items)
@@ -58,8 +58,10 @@ void TambornWidgetBase::applyCommonProperties (juce::Component& component, juce:
     toFrontValue = -99;
     csdFile = WidgetTree::getString (node, csdfileKey());
     rotate = WidgetTree::getNumber (node, PropertyIds::rotate);
-    pivotX = truncated (WidgetTree::getNumber (node, PropertyIds::pivotX));
-    pivotY = truncated (WidgetTree::getNumber (node, PropertyIds::pivotY));
+    const auto pivotXValue = WidgetTree::getNumber (node, PropertyIds::pivotX);
+    const auto pivotYValue = WidgetTree::getNumber (node, PropertyIds::pivotY);
+    pivotX = truncated (pivotXValue);
+    pivotY = truncated (pivotYValue);
     visible = truncated (WidgetTree::getNumber (node, PropertyIds::visible));
     active = truncated (WidgetTree::getNumber (node, PropertyIds::active));
     channel = WidgetTree::getString (node, PropertyIds::channel);
@@ -77,15 +79,22 @@ void TambornWidgetBase::applyCommonProperties (juce::Component& component, juce:
     lineNumber = truncated (WidgetTree::getNumber (node, PropertyIds::lineNumber));
     rebuildChannelAndTextLists (node);
 
-    applyRotation (component, node, rotate);
+    applyRotation (component, rotate, pivotXValue, pivotYValue);
     component.setAlpha (WidgetTree::getNumber (node, PropertyIds::alpha));
 }
 
-void TambornWidgetBase::applyRotation (juce::Component& component, juce::ValueTree node, float angle)
+void TambornWidgetBase::applyRotation (juce::Component& component, float angle, float pivotXValue, float pivotYValue)
 {
+    // No turn is no transform, whatever the pivot: the sine and cosine are spared.
+    if (angle == 0.0f)
+    {
+        component.setTransform ({});
+        return;
+    }
+
     component.setTransform (juce::AffineTransform::rotation (angle,
-                                                             static_cast<float> (component.getX()) + WidgetTree::getNumber (node, PropertyIds::pivotX),
-                                                             static_cast<float> (component.getY()) + WidgetTree::getNumber (node, PropertyIds::pivotY)));
+                                                             static_cast<float> (component.getX()) + pivotXValue,
+                                                             static_cast<float> (component.getY()) + pivotYValue));
 }
 
 void TambornWidgetBase::applyBoundsChange (juce::Component& component, juce::ValueTree node, const juce::Identifier& property)
@@ -133,7 +142,7 @@ void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, juc
     else if (property == PropertyIds::rotate)
     {
         rotate = WidgetTree::getNumber (node, PropertyIds::rotate);
-        applyRotation (component, node, rotate);
+        applyRotation (component, rotate, WidgetTree::getNumber (node, PropertyIds::pivotX), WidgetTree::getNumber (node, PropertyIds::pivotY));
     }
     else if (property == PropertyIds::toFront)
     {

@@ -73,5 +73,5 @@ public:
 
 private:
     void applyBoundsChange (juce::Component& component, juce::ValueTree node, const juce::Identifier& property);
-    static void applyRotation (juce::Component& component, juce::ValueTree node, float angle);
+    static void applyRotation (juce::Component& component, float angle, float pivotXValue, float pivotYValue);
 };

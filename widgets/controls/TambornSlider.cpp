@@ -133,7 +133,6 @@ void TambornSlider::configureSlider (juce::ValueTree node)
     trackerThickness = WidgetTree::getNumber (node, PropertyIds::trackerThickness);
     trackerInsideRadius = WidgetTree::getNumber (node, PropertyIds::trackerInsideRadius);
     trackerOutsideRadius = WidgetTree::getNumber (node, PropertyIds::trackerOutsideRadius);
-    velocity = WidgetTree::getNumber (node, PropertyIds::velocity);
 
     auto& properties = slider.getProperties();
     properties.set (trackerthicknessKey, trackerThickness);
