@@ -19,9 +19,8 @@ namespace
     }
 
     /** Every item of an array of more than one element, else the single text; then the first again. */
-    void fillList (juce::StringArray& list, juce::ValueTree node, const juce::Identifier& property)
+    void fillList (juce::StringArray& list, const juce::var& raw)
     {
-        const auto raw = WidgetTree::getProperty (node, property);
         const auto first = WidgetTree::stringOf (raw);
 
         if (const auto* items = raw.getArray(); items != nullptr && items->size() > 1)
@@ -64,20 +63,23 @@ void TambornWidgetBase::applyCommonProperties (juce::Component& component, juce:
     pivotY = truncated (pivotYValue);
     visible = truncated (WidgetTree::getNumber (node, PropertyIds::visible));
     active = truncated (WidgetTree::getNumber (node, PropertyIds::active));
-    channel = WidgetTree::getString (node, PropertyIds::channel);
+    // Each list is made from the value its first item is read from.
+    const auto channels = WidgetTree::getProperty (node, PropertyIds::channel);
+    channel = WidgetTree::stringOf (channels);
     file = WidgetTree::getString (node, PropertyIds::file);
     popupText = WidgetTree::getString (node, PropertyIds::popupText);
 
     component.setBounds (WidgetTree::getBounds (node));
     component.setName (WidgetTree::getString (node, PropertyIds::name));
 
-    textValue = WidgetTree::getString (node, PropertyIds::text);
+    const auto texts = WidgetTree::getProperty (node, PropertyIds::text);
+    textValue = WidgetTree::stringOf (texts);
     value = WidgetTree::getNumber (node, PropertyIds::value);
     intValue = truncated (value);
     valueX = truncated (WidgetTree::getNumber (node, PropertyIds::valueX));
     valueY = truncated (WidgetTree::getNumber (node, PropertyIds::valueY));
     lineNumber = truncated (WidgetTree::getNumber (node, PropertyIds::lineNumber));
-    rebuildChannelAndTextLists (node);
+    fillLists (channels, texts);
 
     applyRotation (component, rotate, pivotXValue, pivotYValue);
     component.setAlpha (WidgetTree::getNumber (node, PropertyIds::alpha));
@@ -194,10 +196,15 @@ void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, juc
 
 void TambornWidgetBase::rebuildChannelAndTextLists (juce::ValueTree node)
 {
+    fillLists (WidgetTree::getProperty (node, PropertyIds::channel), WidgetTree::getProperty (node, PropertyIds::text));
+}
+
+void TambornWidgetBase::fillLists (const juce::var& channels, const juce::var& texts)
+{
     channelArray.clear();
     textArray.clear();
-    fillList (channelArray, node, PropertyIds::channel);
-    fillList (textArray, node, PropertyIds::text);
+    fillList (channelArray, channels);
+    fillList (textArray, texts);
 }
 
 juce::String TambornWidgetBase::buildPopupText (double number, int decimalPlaces, const juce::String& name,

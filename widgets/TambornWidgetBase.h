@@ -72,6 +72,7 @@ public:
     EditorServices* owner = nullptr;
 
 private:
+    void fillLists (const juce::var& channels, const juce::var& texts);
     void applyBoundsChange (juce::Component& component, juce::ValueTree node, const juce::Identifier& property);
     static void applyRotation (juce::Component& component, float angle, float pivotXValue, float pivotYValue);
 };

@@ -55,7 +55,8 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
       widgetData (node)
 {
     kind = WidgetTree::getString (node, PropertyIds::kind);
-    channel = WidgetTree::getString (node, PropertyIds::channel);
+    const auto thumbPicture = WidgetTree::getString (node, PropertyIds::imgslider);
+    const auto backgroundPicture = WidgetTree::getString (node, PropertyIds::imgsliderbg);
     widgetData.addListener (this);
 
     setName (WidgetTree::getString (node, PropertyIds::name));
@@ -79,14 +80,13 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
     sliderBounds = WidgetTree::getProperty (node, PropertyIds::sliderBounds);
 
     if (! usingFilmStrip)
-        loadPictures (node);
+        loadPictures (thumbPicture, backgroundPicture);
 
     applyColourProperties (node);
     updateValueBox (truncated (valueTextBox));
 
     if (WidgetTree::getString (node, PropertyIds::style) == "flat"
-        && WidgetTree::getString (node, PropertyIds::imgslider).isEmpty()
-        && WidgetTree::getString (node, PropertyIds::imgsliderbg).isEmpty())
+        && thumbPicture.isEmpty() && backgroundPicture.isEmpty())
     {
         flatLookAndFeel = std::make_unique<FlatButtonLookAndFeel>();
         flatLookAndFeel->customFont = owner->widgetFont();
@@ -229,12 +229,11 @@ void TambornSlider::loadFilmStrip (juce::ValueTree node)
     }
 }
 
-void TambornSlider::loadPictures (juce::ValueTree node)
+void TambornSlider::loadPictures (const juce::String& thumbName, const juce::String& backgroundName)
 {
-    const auto pictureOf = [&] (const juce::Identifier& property) -> juce::Image
+    const auto pictureOf = [this] (const juce::String& name) -> juce::Image
     {
         // Most sliders name no picture: no path is made for them.
-        const auto name = WidgetTree::getString (node, property);
         if (name.isEmpty())
             return {};
 
@@ -242,9 +241,9 @@ void TambornSlider::loadPictures (juce::ValueTree node)
         return file.existsAsFile() ? loadCachedImage (file) : juce::Image();
     };
 
-    thumbImage = pictureOf (PropertyIds::imgslider);
+    thumbImage = pictureOf (thumbName);
     thumb.image = thumbImage;
-    backgroundImage = pictureOf (PropertyIds::imgsliderbg);
+    backgroundImage = pictureOf (backgroundName);
 }
 
 juce::Label& TambornSlider::showCaption (const juce::String& caption)

@@ -79,7 +79,7 @@ public:
 private:
     void configureSlider (juce::ValueTree node);
     void loadFilmStrip (juce::ValueTree node);
-    void loadPictures (juce::ValueTree node);
+    void loadPictures (const juce::String& thumbName, const juce::String& backgroundName);
     void applyColourProperties (juce::ValueTree node);
     void writeLookProperties (juce::ValueTree node);
     void updateValueBox (int valueBoxMode);
