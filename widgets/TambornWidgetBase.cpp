@@ -250,12 +250,18 @@ void TambornWidgetBase::resolveImageFiles (juce::Component& component, juce::Val
     else if (kind.contains ("slider"))      image = &PropertyIds::imgslider;
     else                                    return;
 
+    resolveImageFile (component, node, csdFilePath, *image);
+}
+
+void TambornWidgetBase::resolveImageFile (juce::Component& component, juce::ValueTree node,
+                                          const juce::String& csdFilePath, const juce::Identifier& image)
+{
     // An empty name names no image; it is skipped before any look at the disk.
-    const auto name = WidgetTree::getString (node, *image);
+    const auto name = WidgetTree::getString (node, image);
     if (name.isEmpty())
         return;
 
     const auto imageFile = juce::File (csdFilePath).getParentDirectory().getChildFile (name);
     if (imageFile.existsAsFile())
-        component.getProperties().set (*image, imageFile.getFullPathName());
+        component.getProperties().set (image, imageFile.getFullPathName());
 }

@@ -66,8 +66,8 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
 
     // The values the look-and-feels draw with are written with the colours, below.
     const auto documentPath = owner->getProcessor().documentFile.getFullPathName();
-    resolveImageFiles (slider, node, documentPath, "slider");
-    resolveImageFiles (slider, node, documentPath, "sliderbg");
+    resolveImageFile (slider, node, documentPath, PropertyIds::imgslider);
+    resolveImageFile (slider, node, documentPath, PropertyIds::imgsliderbg);
 
     valuePostfix = WidgetTree::getString (node, PropertyIds::valuePostfix);
     popupPrefix = WidgetTree::getString (node, PropertyIds::popupPrefix);
@@ -622,8 +622,8 @@ void TambornSlider::valueTreePropertyChanged (juce::ValueTree& node, const juce:
     if (property == PropertyIds::imgslider)
     {
         const auto documentPath = owner->getProcessor().documentFile.getFullPathName();
-        resolveImageFiles (slider, node, documentPath, "slider");
-        resolveImageFiles (slider, node, documentPath, "sliderbg");
+        resolveImageFile (slider, node, documentPath, PropertyIds::imgslider);
+        resolveImageFile (slider, node, documentPath, PropertyIds::imgsliderbg);
         repaint();
         return;
     }
