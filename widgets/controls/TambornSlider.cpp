@@ -168,7 +168,6 @@ void TambornSlider::configureSlider (juce::ValueTree node)
     {
         slider.setSliderStyle (juce::Slider::LinearHorizontal);
     }
-
 }
 
 void TambornSlider::createValueLabel()
