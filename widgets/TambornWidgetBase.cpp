@@ -33,7 +33,7 @@ namespace
     }
 
     /** The elements of an array property as integers, when it holds at least count of them. */
-    std::optional<juce::Array<int>> integers (juce::ValueTree node, const juce::Identifier& property, int count)
+    std::optional<juce::Array<int>> integers (const juce::ValueTree& node, const juce::Identifier& property, int count)
     {
         const auto raw = WidgetTree::getProperty (node, property);
         const auto* items = raw.getArray();
@@ -52,7 +52,7 @@ TambornWidgetBase::TambornWidgetBase (EditorServices* ownerEditor)
 {
 }
 
-void TambornWidgetBase::applyCommonProperties (juce::Component& component, juce::ValueTree node)
+void TambornWidgetBase::applyCommonProperties (juce::Component& component, const juce::ValueTree& node)
 {
     toFrontValue = -99;
     csdFile = WidgetTree::getString (node, csdfileKey());
@@ -99,7 +99,7 @@ void TambornWidgetBase::applyRotation (juce::Component& component, float angle, 
                                                              static_cast<float> (component.getY()) + pivotYValue));
 }
 
-void TambornWidgetBase::applyBoundsChange (juce::Component& component, juce::ValueTree node, const juce::Identifier& property)
+void TambornWidgetBase::applyBoundsChange (juce::Component& component, const juce::ValueTree& node, const juce::Identifier& property)
 {
     if (owner == nullptr)
     {
@@ -129,7 +129,7 @@ void TambornWidgetBase::applyBoundsChange (juce::Component& component, juce::Val
     }
 }
 
-void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, juce::ValueTree node, const juce::Identifier& property)
+void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, const juce::ValueTree& node, const juce::Identifier& property)
 {
     applyBoundsChange (component, node, property);
 
@@ -194,7 +194,7 @@ void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, juc
     rebuildChannelAndTextLists (node);
 }
 
-void TambornWidgetBase::rebuildChannelAndTextLists (juce::ValueTree node)
+void TambornWidgetBase::rebuildChannelAndTextLists (const juce::ValueTree& node)
 {
     fillLists (WidgetTree::getProperty (node, PropertyIds::channel), WidgetTree::getProperty (node, PropertyIds::text));
 }
@@ -223,21 +223,21 @@ juce::String TambornWidgetBase::buildPopupText (double number, int decimalPlaces
     return name + ": " + valueText;
 }
 
-juce::String TambornWidgetBase::popupTextForValue (juce::ValueTree node)
+juce::String TambornWidgetBase::popupTextForValue (const juce::ValueTree& node)
 {
     if (const auto current = WidgetTree::getString (node, PropertyIds::popupText); current != popupText)
         popupText = current;
     return popupText;
 }
 
-juce::String TambornWidgetBase::currentDisplayText (juce::ValueTree node)
+juce::String TambornWidgetBase::currentDisplayText (const juce::ValueTree& node)
 {
     if (const auto current = WidgetTree::getString (node, PropertyIds::text); current != textValue)
         textValue = current;
     return textValue;
 }
 
-void TambornWidgetBase::resolveImageFiles (juce::Component& component, juce::ValueTree node,
+void TambornWidgetBase::resolveImageFiles (juce::Component& component, const juce::ValueTree& node,
                                            const juce::String& csdFilePath, const juce::String& kind)
 {
     const juce::Identifier* image = nullptr;
@@ -253,7 +253,7 @@ void TambornWidgetBase::resolveImageFiles (juce::Component& component, juce::Val
     resolveImageFile (component, node, csdFilePath, *image);
 }
 
-void TambornWidgetBase::resolveImageFile (juce::Component& component, juce::ValueTree node,
+void TambornWidgetBase::resolveImageFile (juce::Component& component, const juce::ValueTree& node,
                                           const juce::String& csdFilePath, const juce::Identifier& image)
 {
     // An empty name names no image; it is skipped before any look at the disk.

@@ -23,7 +23,7 @@ namespace
     const juce::Identifier trackerouterradiusKey { "trackerouterradius" };
     const juce::Identifier valueTextBoxBoundsKey { "valueTextBoxBounds" };
 
-    juce::Colour colourOf (juce::ValueTree node, const juce::Identifier& property)
+    juce::Colour colourOf (const juce::ValueTree& node, const juce::Identifier& property)
     {
         return juce::Colour::fromString (WidgetTree::getString (node, property));
     }
@@ -107,7 +107,7 @@ TambornSlider::~TambornSlider()
         captionLabel->setLookAndFeel (nullptr);
 }
 
-void TambornSlider::writeLookProperties (juce::ValueTree node)
+void TambornSlider::writeLookProperties (const juce::ValueTree& node)
 {
     auto& properties = slider.getProperties();
     properties.set (trackerthicknessKey, WidgetTree::getNumber (node, PropertyIds::trackerThickness));
@@ -119,7 +119,7 @@ void TambornSlider::writeLookProperties (juce::ValueTree node)
     properties.set (gapmarkersKey, WidgetTree::getNumber (node, PropertyIds::gapMarkers));
 }
 
-void TambornSlider::configureSlider (juce::ValueTree node)
+void TambornSlider::configureSlider (const juce::ValueTree& node)
 {
     filmStripRemoveFrom1 = WidgetTree::getNumber (node, PropertyIds::filmStripRemoveFrom1);
     filmStripRemoveFrom2 = WidgetTree::getNumber (node, PropertyIds::filmStripRemoveFrom2);
@@ -183,14 +183,14 @@ void TambornSlider::createValueLabel()
     };
 }
 
-void TambornSlider::updateShowPopup (juce::ValueTree node)
+void TambornSlider::updateShowPopup (const juce::ValueTree& node)
 {
     const auto text = popupTextForValue (node);
     showPopup = text != "0"
              && (text.isNotEmpty() || popupPrefix.isNotEmpty() || popupPostfix.isNotEmpty() || valueTextBox != 1.0f);
 }
 
-void TambornSlider::setVelocityMode (juce::ValueTree node)
+void TambornSlider::setVelocityMode (const juce::ValueTree& node)
 {
     velocity = WidgetTree::getNumber (node, PropertyIds::velocity);
     if (velocity > 0.0f)
@@ -199,7 +199,7 @@ void TambornSlider::setVelocityMode (juce::ValueTree node)
         slider.setVelocityBasedMode (false);
 }
 
-void TambornSlider::loadFilmStrip (juce::ValueTree node)
+void TambornSlider::loadFilmStrip (const juce::ValueTree& node)
 {
     filmStripFrames = truncated (WidgetTree::getNumber (node, PropertyIds::filmStripFrames));
 
@@ -263,7 +263,7 @@ juce::Label& TambornSlider::showCaption (const juce::String& caption)
     return *captionLabel;
 }
 
-void TambornSlider::applyColourProperties (juce::ValueTree node)
+void TambornSlider::applyColourProperties (const juce::ValueTree& node)
 {
     using ComponentColours::store;
 

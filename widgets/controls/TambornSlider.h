@@ -77,19 +77,19 @@ public:
     juce::Colour captionColour;
 
 private:
-    void configureSlider (juce::ValueTree node);
-    void loadFilmStrip (juce::ValueTree node);
+    void configureSlider (const juce::ValueTree& node);
+    void loadFilmStrip (const juce::ValueTree& node);
     void loadPictures (const juce::String& thumbName, const juce::String& backgroundName);
-    void applyColourProperties (juce::ValueTree node);
-    void writeLookProperties (juce::ValueTree node);
+    void applyColourProperties (const juce::ValueTree& node);
+    void writeLookProperties (const juce::ValueTree& node);
     void updateValueBox (int valueBoxMode);
     void placeValueBox();
-    void setVelocityMode (juce::ValueTree node);
+    void setVelocityMode (const juce::ValueTree& node);
     void createValuePopup();
     void createValueLabel();
     juce::Label& showCaption (const juce::String& caption);
     void hideValuePopup();
-    void updateShowPopup (juce::ValueTree node);
+    void updateShowPopup (const juce::ValueTree& node);
     void layOutRotary (const juce::String& caption);
     void layOutVertical (const juce::String& caption);
     void layOutHorizontal (const juce::String& caption);
