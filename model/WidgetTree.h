@@ -34,9 +34,13 @@ constexpr std::uint64_t hashIdentifierName (const char* text) noexcept
 namespace WidgetTree
 {
     // Accessors -----------------------------------------------------------------------------
+    // Widgets read dozens of properties each while they are built: the readers take their
+    // arguments by reference, sparing a count change of the node and the name per read.
     juce::var getProperty (const juce::ValueTree& node, const juce::Identifier& name);
     juce::String getString (const juce::ValueTree& node, const juce::Identifier& name);
     float getNumber (const juce::ValueTree& node, const juce::Identifier& name);
+    /** A property's value read as getString reads it, for a caller that holds the value already. */
+    juce::String stringOf (const juce::var& value);
     void setProperty (juce::ValueTree node, const juce::Identifier& name, juce::var value,
                       juce::ValueTree::Listener* listenerToExclude = nullptr);
     /** A value as setProperty stores it: an array is copied element by element, so that the
@@ -44,7 +48,7 @@ namespace WidgetTree
     juce::var storedValue (const juce::var& value);
     void setString (juce::ValueTree node, const juce::Identifier& name, juce::String value);
     void setNumber (juce::ValueTree node, const juce::Identifier& name, float value);
-    juce::Rectangle<int> getBounds (juce::ValueTree node);
+    juce::Rectangle<int> getBounds (const juce::ValueTree& node);
     void setBounds (juce::ValueTree node, juce::Rectangle<int> bounds);
 
     /** The first child of tree whose name (or first channel) is name; a tree of type "empty" when none. */

@@ -13,7 +13,7 @@ namespace
     }
 
     // A list reads as its first element; an empty list reads as itself.
-    juce::var firstElementOrValue (const juce::var& value)
+    const juce::var& firstElementOrValue (const juce::var& value)
     {
         if (auto* array = value.getArray(); array != nullptr && ! array->isEmpty())
             return array->getReference (0);
@@ -31,7 +31,12 @@ namespace WidgetTree
 
     juce::String getString (const juce::ValueTree& node, const juce::Identifier& name)
     {
-        return firstElementOrValue (node.getProperty (name)).toString();
+        return stringOf (node.getProperty (name));
+    }
+
+    juce::String stringOf (const juce::var& value)
+    {
+        return firstElementOrValue (value).toString();
     }
 
     float getNumber (const juce::ValueTree& node, const juce::Identifier& name)
@@ -79,7 +84,7 @@ namespace WidgetTree
         setProperty (node, name, juce::var (static_cast<double> (value)));
     }
 
-    juce::Rectangle<int> getBounds (juce::ValueTree node)
+    juce::Rectangle<int> getBounds (const juce::ValueTree& node)
     {
         return { toIntClamped (node.getProperty (PropertyIds::left)),
                  toIntClamped (node.getProperty (PropertyIds::top)),

@@ -11,11 +11,17 @@ namespace
 {
     int truncated (float number) { return static_cast<int> (number); }
 
-    /** Every item of an array of more than one element, else the single text; then the first again. */
-    void fillList (juce::StringArray& list, juce::ValueTree node, const juce::Identifier& property)
+    // Made once: an identifier made from text looks its text up in the framework's pool.
+    const juce::Identifier& csdfileKey()
     {
-        const auto raw = WidgetTree::getProperty (node, property);
-        const auto first = WidgetTree::getString (node, property);
+        static const juce::Identifier key { PropertyIds::csdfile };
+        return key;
+    }
+
+    /** Every item of an array of more than one element, else the single text; then the first again. */
+    void fillList (juce::StringArray& list, const juce::var& raw)
+    {
+        const auto first = WidgetTree::stringOf (raw);
 
         if (const auto* items = raw.getArray(); items != nullptr && items->size() > 1)
             for (const auto& item : *items)
@@ -27,7 +33,7 @@ namespace
     }
 
     /** The elements of an array property as integers, when it holds at least count of them. */
-    std::optional<juce::Array<int>> integers (juce::ValueTree node, const juce::Identifier& property, int count)
+    std::optional<juce::Array<int>> integers (const juce::ValueTree& node, const juce::Identifier& property, int count)
     {
         const auto raw = WidgetTree::getProperty (node, property);
         const auto* items = raw.getArray();
@@ -46,42 +52,54 @@ TambornWidgetBase::TambornWidgetBase (EditorServices* ownerEditor)
 {
 }
 
-void TambornWidgetBase::applyCommonProperties (juce::Component& component, juce::ValueTree node)
+void TambornWidgetBase::applyCommonProperties (juce::Component& component, const juce::ValueTree& node)
 {
     toFrontValue = -99;
-    csdFile = WidgetTree::getString (node, PropertyIds::csdfile);
+    csdFile = WidgetTree::getString (node, csdfileKey());
     rotate = WidgetTree::getNumber (node, PropertyIds::rotate);
-    pivotX = truncated (WidgetTree::getNumber (node, PropertyIds::pivotX));
-    pivotY = truncated (WidgetTree::getNumber (node, PropertyIds::pivotY));
+    const auto pivotXValue = WidgetTree::getNumber (node, PropertyIds::pivotX);
+    const auto pivotYValue = WidgetTree::getNumber (node, PropertyIds::pivotY);
+    pivotX = truncated (pivotXValue);
+    pivotY = truncated (pivotYValue);
     visible = truncated (WidgetTree::getNumber (node, PropertyIds::visible));
     active = truncated (WidgetTree::getNumber (node, PropertyIds::active));
-    channel = WidgetTree::getString (node, PropertyIds::channel);
+    // Each list is made from the value its first item is read from.
+    const auto channels = WidgetTree::getProperty (node, PropertyIds::channel);
+    channel = WidgetTree::stringOf (channels);
     file = WidgetTree::getString (node, PropertyIds::file);
     popupText = WidgetTree::getString (node, PropertyIds::popupText);
 
     component.setBounds (WidgetTree::getBounds (node));
     component.setName (WidgetTree::getString (node, PropertyIds::name));
 
-    textValue = WidgetTree::getString (node, PropertyIds::text);
+    const auto texts = WidgetTree::getProperty (node, PropertyIds::text);
+    textValue = WidgetTree::stringOf (texts);
     value = WidgetTree::getNumber (node, PropertyIds::value);
     intValue = truncated (value);
     valueX = truncated (WidgetTree::getNumber (node, PropertyIds::valueX));
     valueY = truncated (WidgetTree::getNumber (node, PropertyIds::valueY));
     lineNumber = truncated (WidgetTree::getNumber (node, PropertyIds::lineNumber));
-    rebuildChannelAndTextLists (node);
+    fillLists (channels, texts);
 
-    applyRotation (component, node, rotate);
+    applyRotation (component, rotate, pivotXValue, pivotYValue);
     component.setAlpha (WidgetTree::getNumber (node, PropertyIds::alpha));
 }
 
-void TambornWidgetBase::applyRotation (juce::Component& component, juce::ValueTree node, float angle)
+void TambornWidgetBase::applyRotation (juce::Component& component, float angle, float pivotXValue, float pivotYValue)
 {
+    // No turn is no transform, whatever the pivot: the sine and cosine are spared.
+    if (angle == 0.0f)
+    {
+        component.setTransform ({});
+        return;
+    }
+
     component.setTransform (juce::AffineTransform::rotation (angle,
-                                                             static_cast<float> (component.getX()) + WidgetTree::getNumber (node, PropertyIds::pivotX),
-                                                             static_cast<float> (component.getY()) + WidgetTree::getNumber (node, PropertyIds::pivotY)));
+                                                             static_cast<float> (component.getX()) + pivotXValue,
+                                                             static_cast<float> (component.getY()) + pivotYValue));
 }
 
-void TambornWidgetBase::applyBoundsChange (juce::Component& component, juce::ValueTree node, const juce::Identifier& property)
+void TambornWidgetBase::applyBoundsChange (juce::Component& component, const juce::ValueTree& node, const juce::Identifier& property)
 {
     if (owner == nullptr)
     {
@@ -111,7 +129,7 @@ void TambornWidgetBase::applyBoundsChange (juce::Component& component, juce::Val
     }
 }
 
-void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, juce::ValueTree node, const juce::Identifier& property)
+void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, const juce::ValueTree& node, const juce::Identifier& property)
 {
     applyBoundsChange (component, node, property);
 
@@ -126,7 +144,7 @@ void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, juc
     else if (property == PropertyIds::rotate)
     {
         rotate = WidgetTree::getNumber (node, PropertyIds::rotate);
-        applyRotation (component, node, rotate);
+        applyRotation (component, rotate, WidgetTree::getNumber (node, PropertyIds::pivotX), WidgetTree::getNumber (node, PropertyIds::pivotY));
     }
     else if (property == PropertyIds::toFront)
     {
@@ -176,12 +194,17 @@ void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, juc
     rebuildChannelAndTextLists (node);
 }
 
-void TambornWidgetBase::rebuildChannelAndTextLists (juce::ValueTree node)
+void TambornWidgetBase::rebuildChannelAndTextLists (const juce::ValueTree& node)
+{
+    fillLists (WidgetTree::getProperty (node, PropertyIds::channel), WidgetTree::getProperty (node, PropertyIds::text));
+}
+
+void TambornWidgetBase::fillLists (const juce::var& channels, const juce::var& texts)
 {
     channelArray.clear();
     textArray.clear();
-    fillList (channelArray, node, PropertyIds::channel);
-    fillList (textArray, node, PropertyIds::text);
+    fillList (channelArray, channels);
+    fillList (textArray, texts);
 }
 
 juce::String TambornWidgetBase::buildPopupText (double number, int decimalPlaces, const juce::String& name,
@@ -200,21 +223,21 @@ juce::String TambornWidgetBase::buildPopupText (double number, int decimalPlaces
     return name + ": " + valueText;
 }
 
-juce::String TambornWidgetBase::popupTextForValue (juce::ValueTree node)
+juce::String TambornWidgetBase::popupTextForValue (const juce::ValueTree& node)
 {
     if (const auto current = WidgetTree::getString (node, PropertyIds::popupText); current != popupText)
         popupText = current;
     return popupText;
 }
 
-juce::String TambornWidgetBase::currentDisplayText (juce::ValueTree node)
+juce::String TambornWidgetBase::currentDisplayText (const juce::ValueTree& node)
 {
     if (const auto current = WidgetTree::getString (node, PropertyIds::text); current != textValue)
         textValue = current;
     return textValue;
 }
 
-void TambornWidgetBase::resolveImageFiles (juce::Component& component, juce::ValueTree node,
+void TambornWidgetBase::resolveImageFiles (juce::Component& component, const juce::ValueTree& node,
                                            const juce::String& csdFilePath, const juce::String& kind)
 {
     const juce::Identifier* image = nullptr;
@@ -227,12 +250,18 @@ void TambornWidgetBase::resolveImageFiles (juce::Component& component, juce::Val
     else if (kind.contains ("slider"))      image = &PropertyIds::imgslider;
     else                                    return;
 
+    resolveImageFile (component, node, csdFilePath, *image);
+}
+
+void TambornWidgetBase::resolveImageFile (juce::Component& component, const juce::ValueTree& node,
+                                          const juce::String& csdFilePath, const juce::Identifier& image)
+{
     // An empty name names no image; it is skipped before any look at the disk.
-    const auto name = WidgetTree::getString (node, *image);
+    const auto name = WidgetTree::getString (node, image);
     if (name.isEmpty())
         return;
 
     const auto imageFile = juce::File (csdFilePath).getParentDirectory().getChildFile (name);
     if (imageFile.existsAsFile())
-        component.getProperties().set (*image, imageFile.getFullPathName());
+        component.getProperties().set (image, imageFile.getFullPathName());
 }

@@ -18,13 +18,13 @@ public:
 
     /** Reads the node's common properties and applies bounds, name, rotation and alpha to
         the component. Visibility is the editor's business when it places the widget. */
-    void applyCommonProperties (juce::Component& component, juce::ValueTree node);
+    void applyCommonProperties (juce::Component& component, const juce::ValueTree& node);
 
     /** For the properties a widget does not handle itself: bounds first, then the common
         identifiers, then the channel and text lists. */
-    void onCommonPropertyChanged (juce::Component& component, juce::ValueTree node, const juce::Identifier& property);
+    void onCommonPropertyChanged (juce::Component& component, const juce::ValueTree& node, const juce::Identifier& property);
 
-    void rebuildChannelAndTextLists (juce::ValueTree node);
+    void rebuildChannelAndTextLists (const juce::ValueTree& node);
 
     /** The value popup of sliders and encoders: the popup text when there is one, else
         prefix + value + postfix, else "name: value". */
@@ -32,15 +32,18 @@ public:
                                  const juce::String& prefix, const juce::String& postfix);
 
     /** The node's popupText, kept in the cache. */
-    juce::String popupTextForValue (juce::ValueTree node);
+    juce::String popupTextForValue (const juce::ValueTree& node);
     /** The node's text, kept in the cache. */
-    juce::String currentDisplayText (juce::ValueTree node);
+    juce::String currentDisplayText (const juce::ValueTree& node);
 
     /** Stores on the component, under the image identifier that kind selects, the full path
         of the image file the node names relative to the document's folder, when that file
         exists. Kinds: "groupbox", "buttonon", "buttonoff", "buttonover", "sliderbg", "slider". */
-    static void resolveImageFiles (juce::Component& component, juce::ValueTree node,
+    static void resolveImageFiles (juce::Component& component, const juce::ValueTree& node,
                                    const juce::String& csdFilePath, const juce::String& kind);
+    /** The same for the image identifier itself, sparing the kind's text. */
+    static void resolveImageFile (juce::Component& component, const juce::ValueTree& node,
+                                  const juce::String& csdFilePath, const juce::Identifier& image);
 
     int pivotX = 0;
     int pivotY = 0;
@@ -72,6 +75,7 @@ public:
     EditorServices* owner = nullptr;
 
 private:
-    void applyBoundsChange (juce::Component& component, juce::ValueTree node, const juce::Identifier& property);
-    static void applyRotation (juce::Component& component, juce::ValueTree node, float angle);
+    void fillLists (const juce::var& channels, const juce::var& texts);
+    void applyBoundsChange (juce::Component& component, const juce::ValueTree& node, const juce::Identifier& property);
+    static void applyRotation (juce::Component& component, float angle, float pivotXValue, float pivotYValue);
 };

@@ -144,6 +144,38 @@ TEST_F (SliderWidget, FollowsItsNodeWithoutTellingTheHost)
     EXPECT_TRUE (log.events.isEmpty()) << log.events.joinIntoString (", ");
 }
 
+TEST_F (SliderWidget, TheCaptionFollowsTheTextBeneathTheKnobInTheTextColour)
+{
+    load ("form size(400, 300)\n"
+          "rslider bounds(10, 10, 80, 80), channel(\"cut\"), text(\"Cutoff\"), textColour(0, 255, 0)\n"
+          "rslider bounds(100, 10, 80, 80), channel(\"res\"), textColour(255, 0, 0)");
+    openEditor();
+
+    const auto expectCaption = [] (TambornSlider& widget, const juce::String& text, juce::Colour colour)
+    {
+        ASSERT_NE (widget.captionLabel, nullptr);
+        EXPECT_TRUE (widget.captionLabel->isVisible());
+        EXPECT_EQ (widget.captionLabel->getText(), text);
+        EXPECT_EQ (widget.captionLabel->findColour (juce::Label::textColourId), colour);
+        EXPECT_EQ (widget.getIndexOfChildComponent (widget.captionLabel.get()), 0) << "beneath the knob";
+    };
+
+    auto& cut = slider ("cut");
+    expectCaption (cut, "Cutoff", juce::Colour (0, 255, 0));
+
+    // A text that comes later shows with the colour the node named before it.
+    auto& res = slider ("res");
+    WidgetTree::setString (res.widgetData, PropertyIds::text, "Resonance");
+    expectCaption (res, "Resonance", juce::Colour (255, 0, 0));
+    WidgetTree::setString (res.widgetData, PropertyIds::textColour, "ff0000ff");
+    expectCaption (res, "Resonance", juce::Colour (0, 0, 255));
+
+    WidgetTree::setString (cut.widgetData, PropertyIds::text, "");
+    ASSERT_NE (cut.captionLabel, nullptr);
+    EXPECT_FALSE (cut.captionLabel->isVisible());
+    EXPECT_EQ (cut.captionLabel->getText(), "");
+}
+
 TEST_F (SliderWidget, TheBubbleShowsOnlyWhenItHasSomethingToSay)
 {
     const struct { const char* extra; bool shown; const char* text; } cases[] {

@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include <ComponentColours.h>
+
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -169,6 +171,25 @@ TEST (WidgetBase, PopupTexts)
     EXPECT_EQ (probe.popupTextForValue (node), "two\\nlines");
     EXPECT_EQ (probe.buildPopupText (1.0, 0, "gain", "", ""), "two\nlines");
     EXPECT_EQ (probe.popupTextForValue (node), "two\\nlines");
+}
+
+//==============================================================================
+TEST (ComponentColours, StoreUnderTheFrameworksKeysAndReportChanges)
+{
+    const int colourIds[] { juce::Slider::thumbColourId, juce::Label::textColourId, 0, 0x7fffffff };
+    const auto colour = juce::Colour (0x80123456);
+
+    for (const auto id : colourIds)
+    {
+        juce::Label framework, stored;
+        framework.setColour (id, colour);
+        EXPECT_EQ (framework.getProperties()[ComponentColours::keyFor (id)], juce::var (static_cast<int> (colour.getARGB()))) << id;
+
+        EXPECT_TRUE (ComponentColours::store (stored, id, colour)) << id;
+        EXPECT_FALSE (ComponentColours::store (stored, id, colour)) << id;
+        EXPECT_TRUE (stored.isColourSpecified (id)) << id;
+        EXPECT_EQ (stored.findColour (id), colour) << id;
+    }
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "TambornSlider.h"
 
+#include <ComponentColours.h>
 #include <EditorServices.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
@@ -22,7 +23,7 @@ namespace
     const juce::Identifier trackerouterradiusKey { "trackerouterradius" };
     const juce::Identifier valueTextBoxBoundsKey { "valueTextBoxBounds" };
 
-    juce::Colour colourOf (juce::ValueTree node, const juce::Identifier& property)
+    juce::Colour colourOf (const juce::ValueTree& node, const juce::Identifier& property)
     {
         return juce::Colour::fromString (WidgetTree::getString (node, property));
     }
@@ -54,27 +55,19 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
       widgetData (node)
 {
     kind = WidgetTree::getString (node, PropertyIds::kind);
-    channel = WidgetTree::getString (node, PropertyIds::channel);
+    const auto thumbPicture = WidgetTree::getString (node, PropertyIds::imgslider);
+    const auto backgroundPicture = WidgetTree::getString (node, PropertyIds::imgsliderbg);
     widgetData.addListener (this);
 
     setName (WidgetTree::getString (node, PropertyIds::name));
     slider.setName (getName());
-    addAndMakeVisible (captionLabel);
     addAndMakeVisible (slider);
     addAndMakeVisible (thumb);
 
-    // The framework's default text box is rebuilt on every colour set below, and the slider
-    // ends up without one anyway; dropping it first leaves only the rebuilds that count.
-    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-
-    writeLookProperties (node);
+    // The values the look-and-feels draw with are written with the colours, below.
     const auto documentPath = owner->getProcessor().documentFile.getFullPathName();
-    resolveImageFiles (slider, node, documentPath, "slider");
-    resolveImageFiles (slider, node, documentPath, "sliderbg");
-    slider.getProperties().set (PropertyIds::trackerCentre, WidgetTree::getNumber (node, PropertyIds::trackerCentre));
-
-    valueLabel.setEditable (true);
-    valueLabel.setJustificationType (juce::Justification::centred);
+    resolveImageFile (slider, node, documentPath, PropertyIds::imgslider);
+    resolveImageFile (slider, node, documentPath, PropertyIds::imgsliderbg);
 
     valuePostfix = WidgetTree::getString (node, PropertyIds::valuePostfix);
     popupPrefix = WidgetTree::getString (node, PropertyIds::popupPrefix);
@@ -82,44 +75,39 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
 
     configureSlider (node);
     loadFilmStrip (node);
+    if (usingFilmStrip)
+        createValueLabel();
     sliderBounds = WidgetTree::getProperty (node, PropertyIds::sliderBounds);
 
     if (! usingFilmStrip)
-        loadPictures (node);
+        loadPictures (thumbPicture, backgroundPicture);
 
     applyColourProperties (node);
     updateValueBox (truncated (valueTextBox));
 
     if (WidgetTree::getString (node, PropertyIds::style) == "flat"
-        && WidgetTree::getString (node, PropertyIds::imgslider).isEmpty()
-        && WidgetTree::getString (node, PropertyIds::imgsliderbg).isEmpty())
+        && thumbPicture.isEmpty() && backgroundPicture.isEmpty())
     {
         flatLookAndFeel = std::make_unique<FlatButtonLookAndFeel>();
         flatLookAndFeel->customFont = owner->widgetFont();
         slider.setLookAndFeel (flatLookAndFeel.get());
-        captionLabel.setLookAndFeel (flatLookAndFeel.get());
     }
 
     slider.setTextValueSuffix (valuePostfix);
     slider.onValueChange = [this] { onInnerValueChange(); };
-    valueLabel.onTextChange = [this]
-    {
-        slider.setValue (static_cast<float> (valueLabel.getText().getDoubleValue()), juce::sendNotificationAsync);
-    };
 
-    captionLabel.setVisible (false);
     applyCommonProperties (*this, node);
-    createValuePopup();
 }
 
 TambornSlider::~TambornSlider()
 {
     widgetData.removeListener (this);
     slider.setLookAndFeel (nullptr);
-    captionLabel.setLookAndFeel (nullptr);
+    if (captionLabel != nullptr)
+        captionLabel->setLookAndFeel (nullptr);
 }
 
-void TambornSlider::writeLookProperties (juce::ValueTree node)
+void TambornSlider::writeLookProperties (const juce::ValueTree& node)
 {
     auto& properties = slider.getProperties();
     properties.set (trackerthicknessKey, WidgetTree::getNumber (node, PropertyIds::trackerThickness));
@@ -131,7 +119,7 @@ void TambornSlider::writeLookProperties (juce::ValueTree node)
     properties.set (gapmarkersKey, WidgetTree::getNumber (node, PropertyIds::gapMarkers));
 }
 
-void TambornSlider::configureSlider (juce::ValueTree node)
+void TambornSlider::configureSlider (const juce::ValueTree& node)
 {
     filmStripRemoveFrom1 = WidgetTree::getNumber (node, PropertyIds::filmStripRemoveFrom1);
     filmStripRemoveFrom2 = WidgetTree::getNumber (node, PropertyIds::filmStripRemoveFrom2);
@@ -145,7 +133,6 @@ void TambornSlider::configureSlider (juce::ValueTree node)
     trackerThickness = WidgetTree::getNumber (node, PropertyIds::trackerThickness);
     trackerInsideRadius = WidgetTree::getNumber (node, PropertyIds::trackerInsideRadius);
     trackerOutsideRadius = WidgetTree::getNumber (node, PropertyIds::trackerOutsideRadius);
-    velocity = WidgetTree::getNumber (node, PropertyIds::velocity);
 
     auto& properties = slider.getProperties();
     properties.set (trackerthicknessKey, trackerThickness);
@@ -159,7 +146,6 @@ void TambornSlider::configureSlider (juce::ValueTree node)
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
 
     updateShowPopup (node);
-    captionLabel.setVisible (currentDisplayText (node).isNotEmpty());
 
     slider.setDoubleClickReturnValue (true, WidgetTree::getNumber (node, PropertyIds::defaultValue), juce::ModifierKeys::altModifier);
     setVelocityMode (node);
@@ -182,18 +168,29 @@ void TambornSlider::configureSlider (juce::ValueTree node)
     {
         slider.setSliderStyle (juce::Slider::LinearHorizontal);
     }
-
-    valueLabel.setText (slider.getTextFromValue (initialValue), juce::dontSendNotification);
 }
 
-void TambornSlider::updateShowPopup (juce::ValueTree node)
+void TambornSlider::createValueLabel()
+{
+    // The text is the first value's, as the suffix is not set yet.
+    valueLabel = std::make_unique<juce::Label>();
+    valueLabel->setEditable (true);
+    valueLabel->setJustificationType (juce::Justification::centred);
+    valueLabel->setText (slider.getTextFromValue (initialValue), juce::dontSendNotification);
+    valueLabel->onTextChange = [this]
+    {
+        slider.setValue (static_cast<float> (valueLabel->getText().getDoubleValue()), juce::sendNotificationAsync);
+    };
+}
+
+void TambornSlider::updateShowPopup (const juce::ValueTree& node)
 {
     const auto text = popupTextForValue (node);
     showPopup = text != "0"
              && (text.isNotEmpty() || popupPrefix.isNotEmpty() || popupPostfix.isNotEmpty() || valueTextBox != 1.0f);
 }
 
-void TambornSlider::setVelocityMode (juce::ValueTree node)
+void TambornSlider::setVelocityMode (const juce::ValueTree& node)
 {
     velocity = WidgetTree::getNumber (node, PropertyIds::velocity);
     if (velocity > 0.0f)
@@ -202,18 +199,21 @@ void TambornSlider::setVelocityMode (juce::ValueTree node)
         slider.setVelocityBasedMode (false);
 }
 
-void TambornSlider::loadFilmStrip (juce::ValueTree node)
+void TambornSlider::loadFilmStrip (const juce::ValueTree& node)
 {
     filmStripFrames = truncated (WidgetTree::getNumber (node, PropertyIds::filmStripFrames));
 
     const auto name = WidgetTree::getString (node, PropertyIds::filmStripImage);
+    if (name.isEmpty())
+        return;
+
     // Beside the document itself, never beside a temporary copy of it.
     const auto document = owner->getProcessor().documentFile;
     const auto folder = document != juce::File() ? document.getParentDirectory()
                                                  : juce::File::getCurrentWorkingDirectory();
     const auto file = folder.getChildFile (name);
 
-    if (name.isEmpty() || ! file.existsAsFile())
+    if (! file.existsAsFile())
         return;
 
     usingFilmStrip = true;
@@ -228,43 +228,76 @@ void TambornSlider::loadFilmStrip (juce::ValueTree node)
     }
 }
 
-void TambornSlider::loadPictures (juce::ValueTree node)
+void TambornSlider::loadPictures (const juce::String& thumbName, const juce::String& backgroundName)
 {
-    const auto folder = owner->getProcessor().documentFile.getParentDirectory();
-
-    const auto pictureOf = [&] (const juce::Identifier& property) -> juce::Image
+    const auto pictureOf = [this] (const juce::String& name) -> juce::Image
     {
-        const auto name = WidgetTree::getString (node, property);
-        const auto file = folder.getChildFile (name);
-        return name.isNotEmpty() && file.existsAsFile() ? loadCachedImage (file) : juce::Image();
+        // Most sliders name no picture: no path is made for them.
+        if (name.isEmpty())
+            return {};
+
+        const auto file = owner->getProcessor().documentFile.getParentDirectory().getChildFile (name);
+        return file.existsAsFile() ? loadCachedImage (file) : juce::Image();
     };
 
-    thumbImage = pictureOf (PropertyIds::imgslider);
+    thumbImage = pictureOf (thumbName);
     thumb.image = thumbImage;
-    backgroundImage = pictureOf (PropertyIds::imgsliderbg);
+    backgroundImage = pictureOf (backgroundName);
 }
 
-void TambornSlider::applyColourProperties (juce::ValueTree node)
+juce::Label& TambornSlider::showCaption (const juce::String& caption)
 {
-    slider.setColour (juce::Slider::thumbColourId, colourOf (node, PropertyIds::colour));
-    slider.setColour (juce::Slider::backgroundColourId, colourOf (node, PropertyIds::backgroundColour));
-    slider.setColour (juce::Slider::trackColourId, colourOf (node, PropertyIds::trackerColour));
-    slider.setColour (juce::Slider::rotarySliderOutlineColourId, colourOf (node, PropertyIds::outlineColour));
-    captionLabel.setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
-    slider.setColour (juce::TextEditor::textColourId, colourOf (node, PropertyIds::fontColour));
-    captionLabel.setColour (juce::Label::textColourId, colourOf (node, PropertyIds::textColour));
-    slider.setColour (juce::Slider::textBoxTextColourId, colourOf (node, PropertyIds::fontColour));
-    slider.setColour (juce::Slider::textBoxBackgroundColourId, colourOf (node, PropertyIds::textBoxColour));
-    slider.setColour (juce::Slider::textBoxHighlightColourId, colourOf (node, PropertyIds::textBoxColour).contrasting (1.0f));
-    slider.setColour (juce::Slider::textBoxOutlineColourId, colourOf (node, PropertyIds::textBoxOutlineColour));
-    slider.setColour (juce::Label::textColourId, colourOf (node, PropertyIds::fontColour));
-    slider.setColour (juce::Label::backgroundColourId, innerLabelColour);
-    valueLabel.setColour (juce::Label::textColourId, colourOf (node, PropertyIds::fontColour));
-    valueLabel.setColour (juce::Label::backgroundColourId, colourOf (node, PropertyIds::textBoxColour));
-    valueLabel.lookAndFeelChanged();
+    if (captionLabel == nullptr)
+    {
+        // Beneath the slider and the thumb, dressed as the colours and the style last set.
+        captionLabel = std::make_unique<juce::Label>();
+        captionLabel->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+        captionLabel->setColour (juce::Label::textColourId, captionColour);
+        if (flatLookAndFeel != nullptr)
+            captionLabel->setLookAndFeel (flatLookAndFeel.get());
+        addChildComponent (*captionLabel, 0);
+    }
+
+    captionLabel->setText (caption, juce::dontSendNotification);
+    captionLabel->setVisible (true);
+    return *captionLabel;
+}
+
+void TambornSlider::applyColourProperties (const juce::ValueTree& node)
+{
+    using ComponentColours::store;
+
+    const auto fontColour = colourOf (node, PropertyIds::fontColour);
+    const auto textBoxColour = colourOf (node, PropertyIds::textBoxColour);
+
+    // The inner slider rebuilds its look once, at the end, rather than on each colour.
+    store (slider, juce::Slider::thumbColourId, colourOf (node, PropertyIds::colour));
+    store (slider, juce::Slider::backgroundColourId, colourOf (node, PropertyIds::backgroundColour));
+    store (slider, juce::Slider::trackColourId, colourOf (node, PropertyIds::trackerColour));
+    store (slider, juce::Slider::rotarySliderOutlineColourId, colourOf (node, PropertyIds::outlineColour));
+    store (slider, juce::TextEditor::textColourId, fontColour);
+    store (slider, juce::Slider::textBoxTextColourId, fontColour);
+    store (slider, juce::Slider::textBoxBackgroundColourId, textBoxColour);
+    store (slider, juce::Slider::textBoxHighlightColourId, textBoxColour.contrasting (1.0f));
+    store (slider, juce::Slider::textBoxOutlineColourId, colourOf (node, PropertyIds::textBoxOutlineColour));
+    store (slider, juce::Label::textColourId, fontColour);
+    store (slider, juce::Label::backgroundColourId, innerLabelColour);
+
+    // A label's reaction to a new colour is a repaint.
+    captionColour = colourOf (node, PropertyIds::textColour);
+    if (captionLabel != nullptr && store (*captionLabel, juce::Label::textColourId, captionColour))
+        captionLabel->repaint();
+
+    if (valueLabel != nullptr)
+    {
+        const auto textChanged = store (*valueLabel, juce::Label::textColourId, fontColour);
+        if (store (*valueLabel, juce::Label::backgroundColourId, textBoxColour) || textChanged)
+            valueLabel->repaint();
+        valueLabel->lookAndFeelChanged();
+    }
 
     writeLookProperties (node);
-    slider.setColour (juce::Label::outlineColourId, innerLabelColour);
+    store (slider, juce::Label::outlineColourId, innerLabelColour);
     slider.lookAndFeelChanged();
 }
 
@@ -302,12 +335,13 @@ void TambornSlider::placeValueBox()
 
 void TambornSlider::createValuePopup()
 {
-    popupBubble.setColour (juce::BubbleComponent::backgroundColourId, juce::Colours::white);
-    popupBubble.setBounds (0, 0, 50, 20);
+    popupBubble = std::make_unique<juce::BubbleMessageComponent> (250);
+    popupBubble->setColour (juce::BubbleComponent::backgroundColourId, juce::Colours::white);
+    popupBubble->setBounds (0, 0, 50, 20);
     auto& host = owner->valueBubbleHost();
-    host.addChildComponent (popupBubble);
-    popupBubble.toFront (false);
-    popupBubble.setAlwaysOnTop (true);
+    host.addChildComponent (*popupBubble);
+    popupBubble->toFront (false);
+    popupBubble->setAlwaysOnTop (true);
 }
 
 void TambornSlider::showValuePopup (int milliseconds)
@@ -318,14 +352,20 @@ void TambornSlider::showValuePopup (int milliseconds)
     text.append (popupText, juce::Font (14.0f), juce::Colours::black);
     text.setJustification (juce::Justification::centred);
 
-    if (popupBubble.getParentComponent() != nullptr)
-        popupBubble.showAt (&slider, text, milliseconds, true, false);
+    if (popupBubble == nullptr)
+        createValuePopup();
+
+    if (popupBubble->getParentComponent() != nullptr)
+        popupBubble->showAt (&slider, text, milliseconds, true, false);
 }
 
 void TambornSlider::showValueLabel (juce::Rectangle<int> bounds)
 {
-    addAndMakeVisible (valueLabel);
-    valueLabel.setBounds (bounds);
+    if (valueLabel == nullptr)
+        return;
+
+    addAndMakeVisible (*valueLabel);
+    valueLabel->setBounds (bounds);
 }
 
 void TambornSlider::resized()
@@ -333,10 +373,9 @@ void TambornSlider::resized()
     const auto caption = currentDisplayText (widgetData).replace ("\\n", "\n");
     if (caption.isNotEmpty())
     {
-        captionLabel.setText (caption, juce::dontSendNotification);
-        captionLabel.setVisible (true);
+        auto& label = showCaption (caption);
         if (kind.contains ("rotary") || kind.contains ("vertical"))
-            captionLabel.setJustificationType (juce::Justification::centred);
+            label.setJustificationType (juce::Justification::centred);
     }
 
     if (kind.contains ("rotary"))
@@ -364,13 +403,13 @@ void TambornSlider::layOutRotary (const juce::String& caption)
 
     if (caption.isNotEmpty() && valueTextBox == 1.0f)
     {
-        captionLabel.setBounds (box (0, 0, w, 0.2f * h));
+        captionLabel->setBounds (box (0, 0, w, 0.2f * h));
         slider.setBounds (box (0, 0.2f * h, w, h - 0.2f * h));
         strip = { 0.2f * w, 0.2f * h, 0.6f * w, 0.6f * h };
     }
     else if (caption.isNotEmpty())
     {
-        captionLabel.setBounds (box (0, h - 0.2f * h, w, 0.2f * h));
+        captionLabel->setBounds (box (0, h - 0.2f * h, w, 0.2f * h));
         slider.setBounds (box (0, 0, w, h - 0.15f * h));
         strip = { 0.09f * w, 0.0f, w - 0.175f * w, h - 0.175f * h };
     }
@@ -399,7 +438,7 @@ void TambornSlider::layOutVertical (const juce::String& caption)
     if (caption.isNotEmpty())
     {
         const auto onTop = valueTextBox == 1.0f;
-        captionLabel.setBounds (onTop ? box (0, 1, w, 0.1f * h) : box (0, h - 0.1f * h, w, 0.1f * h));
+        captionLabel->setBounds (onTop ? box (0, 1, w, 0.1f * h) : box (0, h - 0.1f * h, w, 0.1f * h));
 
         if (! usingFilmStrip)
         {
@@ -450,8 +489,8 @@ void TambornSlider::layOutHorizontal (const juce::String& caption)
 
     if (caption.isNotEmpty())
     {
-        const auto t = static_cast<float> (captionLabel.getFont().getStringWidth (caption) + 10);
-        captionLabel.setBounds (box (0, 0, t, h));
+        const auto t = static_cast<float> (captionLabel->getFont().getStringWidth (caption) + 10);
+        captionLabel->setBounds (box (0, 0, t, h));
 
         if (! usingFilmStrip)
         {
@@ -542,16 +581,25 @@ void TambornSlider::onInnerValueChange()
         repaint();
 
     thumb.setPositionFromValue (slider.getValue());
-    valueLabel.setFont (juce::Font (25.0f));
-    valueLabel.setText (slider.getTextFromValue (slider.getValue()), juce::dontSendNotification);
+    if (valueLabel != nullptr)
+    {
+        valueLabel->setFont (juce::Font (25.0f));
+        valueLabel->setText (slider.getTextFromValue (slider.getValue()), juce::dontSendNotification);
+    }
 }
 
 void TambornSlider::mouseEnter (const juce::MouseEvent&) { if (showPopup) showValuePopup (100); }
 void TambornSlider::mouseMove (const juce::MouseEvent&)  { if (showPopup) showValuePopup (100); }
 void TambornSlider::mouseDown (const juce::MouseEvent&)  { if (showPopup) showValuePopup (1000); }
 void TambornSlider::mouseDrag (const juce::MouseEvent&)  { if (showPopup) showValuePopup (10); }
-void TambornSlider::mouseExit (const juce::MouseEvent&)  { if (showPopup) popupBubble.setVisible (false); }
-void TambornSlider::mouseUp (const juce::MouseEvent&)    { if (showPopup) popupBubble.setVisible (false); }
+void TambornSlider::mouseExit (const juce::MouseEvent&)  { hideValuePopup(); }
+void TambornSlider::mouseUp (const juce::MouseEvent&)    { hideValuePopup(); }
+
+void TambornSlider::hideValuePopup()
+{
+    if (showPopup && popupBubble != nullptr)
+        popupBubble->setVisible (false);
+}
 
 void TambornSlider::valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property)
 {
@@ -573,15 +621,22 @@ void TambornSlider::valueTreePropertyChanged (juce::ValueTree& node, const juce:
     if (property == PropertyIds::imgslider)
     {
         const auto documentPath = owner->getProcessor().documentFile.getFullPathName();
-        resolveImageFiles (slider, node, documentPath, "slider");
-        resolveImageFiles (slider, node, documentPath, "sliderbg");
+        resolveImageFile (slider, node, documentPath, PropertyIds::imgslider);
+        resolveImageFile (slider, node, documentPath, PropertyIds::imgsliderbg);
         repaint();
         return;
     }
 
     const auto caption = currentDisplayText (node);
-    captionLabel.setText (caption, juce::dontSendNotification);
-    captionLabel.setVisible (caption.isNotEmpty());
+    if (caption.isNotEmpty())
+    {
+        showCaption (caption);
+    }
+    else if (captionLabel != nullptr)
+    {
+        captionLabel->setText (caption, juce::dontSendNotification);
+        captionLabel->setVisible (false);
+    }
 
     valueTextBox = WidgetTree::getNumber (node, PropertyIds::valueTextBox);
     updateValueBox (truncated (valueTextBox));

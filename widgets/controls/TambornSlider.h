@@ -35,7 +35,8 @@ public:
     int currentFrame();
 
     juce::ValueTree widgetData;
-    juce::Label captionLabel;
+    /** Shows the widget's text; made when there first is a text to show. */
+    std::unique_ptr<juce::Label> captionLabel;
     float velocity = 0.0f;
     float increment = 0.0f;
     float skew = 1.0f;
@@ -51,8 +52,10 @@ public:
     float filmStripRemoveFrom2 = 0.0f;
     juce::String kind;
     juce::var sliderBounds;
-    juce::Slider slider;
-    juce::BubbleMessageComponent popupBubble { 250 };
+    /** Made without the framework's default text box, which the slider never keeps. */
+    juce::Slider slider { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
+    /** Made on the first showing, with a fade-out of 250 ms. */
+    std::unique_ptr<juce::BubbleMessageComponent> popupBubble;
     juce::Image thumbImage;
     juce::Image backgroundImage;
     juce::String valuePostfix;
@@ -66,21 +69,27 @@ public:
     int frameWidth = 32;
     int frameHeight = 32;
     juce::Rectangle<float> filmStripBounds { 0.0f, 0.0f, 80.0f, 80.0f };
-    juce::Label valueLabel;
+    /** Only a filmstrip slider shows its value box, so only one makes it. */
+    std::unique_ptr<juce::Label> valueLabel;
     SliderThumb thumb { *this };
     bool showPopup = true;
+    /** The caption's text colour as last applied, for a caption made later. */
+    juce::Colour captionColour;
 
 private:
-    void configureSlider (juce::ValueTree node);
-    void loadFilmStrip (juce::ValueTree node);
-    void loadPictures (juce::ValueTree node);
-    void applyColourProperties (juce::ValueTree node);
-    void writeLookProperties (juce::ValueTree node);
+    void configureSlider (const juce::ValueTree& node);
+    void loadFilmStrip (const juce::ValueTree& node);
+    void loadPictures (const juce::String& thumbName, const juce::String& backgroundName);
+    void applyColourProperties (const juce::ValueTree& node);
+    void writeLookProperties (const juce::ValueTree& node);
     void updateValueBox (int valueBoxMode);
     void placeValueBox();
-    void setVelocityMode (juce::ValueTree node);
+    void setVelocityMode (const juce::ValueTree& node);
     void createValuePopup();
-    void updateShowPopup (juce::ValueTree node);
+    void createValueLabel();
+    juce::Label& showCaption (const juce::String& caption);
+    void hideValuePopup();
+    void updateShowPopup (const juce::ValueTree& node);
     void layOutRotary (const juce::String& caption);
     void layOutVertical (const juce::String& caption);
     void layOutHorizontal (const juce::String& caption);
