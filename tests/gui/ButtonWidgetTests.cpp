@@ -1,8 +1,10 @@
 #include "EditorFixture.h"
 #include "WidgetTestHelpers.h"
+#include "../SamePixels.h"
 
 #include <FlatButtonLookAndFeel.h>
 #include <TambornButton.h>
+#include <TambornCheckbox.h>
 #include <TambornOptionButton.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -136,6 +138,45 @@ TEST_F (ButtonWidgets, TheLookFollowsStyleImagesAndTheFormsStyle)
         EXPECT_EQ (dynamic_cast<const FlatButtonLookAndFeel*> (&option.getLookAndFeel()) != nullptr, testCase.flat);
         closeEditor();
     }
+}
+
+TEST_F (ButtonWidgets, ButtonsAndCheckBoxesOfOneStyleShareALookYetEachKeepsItsOwnFont)
+{
+    const juce::File font ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (! font.existsAsFile())
+        GTEST_SKIP() << "no DejaVu font installed";
+    ASSERT_TRUE (font.copyFileTo (scratch.folder.getChildFile ("Body.ttf")));
+
+    load ("form size(400, 300), typeface(\"Body.ttf\")\n"
+          "button bounds(10, 10, 80, 30), channel(\"bold\"), style(\"flat\"), fontStyle(\"bold\")\n"
+          "button bounds(10, 50, 80, 30), channel(\"plain\"), style(\"flat\"), fontStyle(\"plain\")\n"
+          "button bounds(10, 90, 80, 30), channel(\"first\"), style(\"classic\"), text(\"First\")\n"
+          "button bounds(10, 130, 80, 30), channel(\"second\"), style(\"classic\"), text(\"Second\")\n"
+          "checkbox bounds(100, 10, 80, 30), channel(\"box\"), text(\"Box\")");
+    openEditor();
+    auto& bold = find<TambornButton> ("bold");
+    auto& plain = find<TambornButton> ("plain");
+    auto& first = find<TambornButton> ("first");
+    auto& second = find<TambornButton> ("second");
+    auto& flatLook = bold.getLookAndFeel();
+    auto& classicLook = first.getLookAndFeel();
+
+    EXPECT_EQ (&plain.getLookAndFeel(), &flatLook);
+    EXPECT_EQ (&second.getLookAndFeel(), &classicLook);
+    EXPECT_EQ (&find<TambornCheckbox> ("box").getLookAndFeel(), &classicLook);
+
+    // Each flat button took the form's font with its own style when it was made.
+    EXPECT_TRUE (flatLook.getTextButtonFont (bold, 20).isBold());
+    EXPECT_FALSE (flatLook.getTextButtonFont (plain, 20).isBold());
+
+    // A classic button draws its font at the last size a getter gave it, and only its own.
+    const auto drawn = [] (juce::Component& button) { return button.createComponentSnapshot (button.getLocalBounds()); };
+    const auto firstBefore = drawn (first);
+    const auto secondBefore = drawn (second);
+
+    classicLook.getTextButtonFont (first, 10);
+    EXPECT_FALSE (samePixels (drawn (first), firstBefore));
+    EXPECT_TRUE (samePixels (drawn (second), secondBefore));
 }
 
 TEST_F (ButtonWidgets, ColoursAndOutlineComeFromTheNodeAndFollowIt)

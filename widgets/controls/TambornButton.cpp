@@ -1,6 +1,7 @@
 #include "TambornButton.h"
 
 #include <EditorServices.h>
+#include <LookFont.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -29,19 +30,13 @@ TambornButton::TambornButton (juce::ValueTree widgetNode, EditorServices& editor
     if (editor.formStyle() == "legacy")
         return;
 
-    if (WidgetTree::getString (node, PropertyIds::style) == "flat" && hasNoImages (node))
-    {
+    const auto isFlat = WidgetTree::getString (node, PropertyIds::style) == "flat" && hasNoImages (node);
+
+    if (isFlat)
         editor.widgetFont().setStyleFlags (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));
-        flatLook = std::make_unique<FlatButtonLookAndFeel>();
-        flatLook->customFont = editor.widgetFont();
-        setLookAndFeel (flatLook.get());
-    }
-    else
-    {
-        classicLook = std::make_unique<TambornLookAndFeel2>();
-        classicLook->customFont = editor.widgetFont();
-        setLookAndFeel (classicLook.get());
-    }
+
+    LookFont::attach (*this, editor.widgetFont());
+    setLookAndFeel (isFlat ? static_cast<juce::LookAndFeel*> (&lookAndFeels->flat) : &lookAndFeels->classic);
 }
 
 TambornButton::~TambornButton()

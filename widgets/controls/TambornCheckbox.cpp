@@ -3,6 +3,7 @@
 #include "ButtonColours.h"
 
 #include <EditorServices.h>
+#include <LookFont.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -21,8 +22,8 @@ TambornCheckbox::TambornCheckbox (juce::ValueTree node, EditorServices& ownerEdi
         setRadioGroupId (owner->radioGroupIdFor (group));
 
     setWantsKeyboardFocus (false);
-    lookAndFeel.customFont = owner->widgetFont();
-    setLookAndFeel (&lookAndFeel);
+    LookFont::attach (*this, owner->widgetFont());
+    setLookAndFeel (&lookAndFeels->classic);
     applyColours (node);
 
     applyCommonProperties (*this, node);
