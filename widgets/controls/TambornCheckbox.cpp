@@ -44,9 +44,10 @@ TambornCheckbox::~TambornCheckbox()
 
 void TambornCheckbox::applyColours (juce::ValueTree node)
 {
+    static const juce::Identifier shapeKey ("shape"), cornersKey ("corners");
     applyButtonColours (*this, node);
-    getProperties().set ("shape", WidgetTree::getString (node, PropertyIds::shape).equalsIgnoreCase ("square"));
-    getProperties().set ("corners", static_cast<double> (WidgetTree::getNumber (node, PropertyIds::corners)));
+    getProperties().set (shapeKey, WidgetTree::getString (node, PropertyIds::shape).equalsIgnoreCase ("square"));
+    getProperties().set (cornersKey, static_cast<double> (WidgetTree::getNumber (node, PropertyIds::corners)));
 }
 
 void TambornCheckbox::valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property)
