@@ -150,24 +150,37 @@ TEST_F (ButtonWidgets, ButtonsAndCheckBoxesOfOneStyleShareALookYetEachKeepsItsOw
     load ("form size(400, 300), typeface(\"Body.ttf\")\n"
           "button bounds(10, 10, 80, 30), channel(\"bold\"), style(\"flat\"), fontStyle(\"bold\")\n"
           "button bounds(10, 50, 80, 30), channel(\"plain\"), style(\"flat\"), fontStyle(\"plain\")\n"
-          "button bounds(10, 90, 80, 30), channel(\"first\"), style(\"classic\"), text(\"First\")\n"
-          "button bounds(10, 130, 80, 30), channel(\"second\"), style(\"classic\"), text(\"Second\")\n"
+          "optionbutton bounds(10, 90, 80, 30), channel(\"option\"), style(\"flat\"), fontStyle(\"bold\"), text(\"a\", \"b\")\n"
+          "filebutton bounds(10, 130, 80, 30), channel(\"file\"), style(\"flat\"), fontStyle(\"plain\")\n"
+          "presetbutton bounds(10, 170, 80, 30), channel(\"preset\"), style(\"flat\"), fontStyle(\"bold\")\n"
+          "infobutton bounds(10, 210, 80, 30), channel(\"info\"), style(\"flat\")\n"
+          "button bounds(100, 50, 80, 30), channel(\"first\"), style(\"classic\"), text(\"First\")\n"
+          "button bounds(100, 90, 80, 30), channel(\"second\"), style(\"classic\"), text(\"Second\")\n"
           "checkbox bounds(100, 10, 80, 30), channel(\"box\"), text(\"Box\")");
     openEditor();
-    auto& bold = find<TambornButton> ("bold");
-    auto& plain = find<TambornButton> ("plain");
     auto& first = find<TambornButton> ("first");
     auto& second = find<TambornButton> ("second");
-    auto& flatLook = bold.getLookAndFeel();
+    auto& flatLook = find<TambornButton> ("bold").getLookAndFeel();
     auto& classicLook = first.getLookAndFeel();
 
-    EXPECT_EQ (&plain.getLookAndFeel(), &flatLook);
     EXPECT_EQ (&second.getLookAndFeel(), &classicLook);
     EXPECT_EQ (&find<TambornCheckbox> ("box").getLookAndFeel(), &classicLook);
 
-    // Each flat button took the form's font with its own style when it was made.
-    EXPECT_TRUE (flatLook.getTextButtonFont (bold, 20).isBold());
-    EXPECT_FALSE (flatLook.getTextButtonFont (plain, 20).isBold());
+    // Each flat button took the form's font with its own style when it was made; the
+    // information button draws in the framework's default font.
+    const struct { const char* name; bool bold; bool documentFont; } flatButtons[] {
+        { "bold", true, true }, { "plain", false, true }, { "option", true, true },
+        { "file", false, true }, { "preset", true, true }, { "info", false, false },
+    };
+
+    for (const auto& flat : flatButtons)
+    {
+        auto& button = find<juce::TextButton> (flat.name);
+        EXPECT_EQ (&button.getLookAndFeel(), &flatLook) << flat.name;
+        const auto font = flatLook.getTextButtonFont (button, 20);
+        EXPECT_EQ (font.isBold(), flat.bold) << flat.name;
+        EXPECT_EQ (font.getTypefaceName() == "DejaVu Sans", flat.documentFont) << flat.name << " " << font.getTypefaceName();
+    }
 
     // A classic button draws its font at the last size a getter gave it, and only its own.
     const auto drawn = [] (juce::Component& button) { return button.createComponentSnapshot (button.getLocalBounds()); };
