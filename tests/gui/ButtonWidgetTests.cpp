@@ -1,8 +1,10 @@
 #include "EditorFixture.h"
 #include "WidgetTestHelpers.h"
+#include "../SamePixels.h"
 
 #include <FlatButtonLookAndFeel.h>
 #include <TambornButton.h>
+#include <TambornCheckbox.h>
 #include <TambornOptionButton.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -136,6 +138,58 @@ TEST_F (ButtonWidgets, TheLookFollowsStyleImagesAndTheFormsStyle)
         EXPECT_EQ (dynamic_cast<const FlatButtonLookAndFeel*> (&option.getLookAndFeel()) != nullptr, testCase.flat);
         closeEditor();
     }
+}
+
+TEST_F (ButtonWidgets, ButtonsAndCheckBoxesOfOneStyleShareALookYetEachKeepsItsOwnFont)
+{
+    const juce::File font ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (! font.existsAsFile())
+        GTEST_SKIP() << "no DejaVu font installed";
+    ASSERT_TRUE (font.copyFileTo (scratch.folder.getChildFile ("Body.ttf")));
+
+    load ("form size(400, 300), typeface(\"Body.ttf\")\n"
+          "button bounds(10, 10, 80, 30), channel(\"bold\"), style(\"flat\"), fontStyle(\"bold\")\n"
+          "button bounds(10, 50, 80, 30), channel(\"plain\"), style(\"flat\"), fontStyle(\"plain\")\n"
+          "optionbutton bounds(10, 90, 80, 30), channel(\"option\"), style(\"flat\"), fontStyle(\"bold\"), text(\"a\", \"b\")\n"
+          "filebutton bounds(10, 130, 80, 30), channel(\"file\"), style(\"flat\"), fontStyle(\"plain\")\n"
+          "presetbutton bounds(10, 170, 80, 30), channel(\"preset\"), style(\"flat\"), fontStyle(\"bold\")\n"
+          "infobutton bounds(10, 210, 80, 30), channel(\"info\"), style(\"flat\")\n"
+          "button bounds(100, 50, 80, 30), channel(\"first\"), style(\"classic\"), text(\"First\")\n"
+          "button bounds(100, 90, 80, 30), channel(\"second\"), style(\"classic\"), text(\"Second\")\n"
+          "checkbox bounds(100, 10, 80, 30), channel(\"box\"), text(\"Box\")");
+    openEditor();
+    auto& first = find<TambornButton> ("first");
+    auto& second = find<TambornButton> ("second");
+    auto& flatLook = find<TambornButton> ("bold").getLookAndFeel();
+    auto& classicLook = first.getLookAndFeel();
+
+    EXPECT_EQ (&second.getLookAndFeel(), &classicLook);
+    EXPECT_EQ (&find<TambornCheckbox> ("box").getLookAndFeel(), &classicLook);
+
+    // Each flat button took the form's font with its own style when it was made; the
+    // information button draws in the framework's default font.
+    const struct { const char* name; bool bold; bool documentFont; } flatButtons[] {
+        { "bold", true, true }, { "plain", false, true }, { "option", true, true },
+        { "file", false, true }, { "preset", true, true }, { "info", false, false },
+    };
+
+    for (const auto& flat : flatButtons)
+    {
+        auto& button = find<juce::TextButton> (flat.name);
+        EXPECT_EQ (&button.getLookAndFeel(), &flatLook) << flat.name;
+        const auto font = flatLook.getTextButtonFont (button, 20);
+        EXPECT_EQ (font.isBold(), flat.bold) << flat.name;
+        EXPECT_EQ (font.getTypefaceName() == "DejaVu Sans", flat.documentFont) << flat.name << " " << font.getTypefaceName();
+    }
+
+    // A classic button draws its font at the last size a getter gave it, and only its own.
+    const auto drawn = [] (juce::Component& button) { return button.createComponentSnapshot (button.getLocalBounds()); };
+    const auto firstBefore = drawn (first);
+    const auto secondBefore = drawn (second);
+
+    classicLook.getTextButtonFont (first, 10);
+    EXPECT_FALSE (samePixels (drawn (first), firstBefore));
+    EXPECT_TRUE (samePixels (drawn (second), secondBefore));
 }
 
 TEST_F (ButtonWidgets, ColoursAndOutlineComeFromTheNodeAndFollowIt)

@@ -1,6 +1,9 @@
 #include "TambornButton.h"
 
+#include "ButtonColours.h"
+
 #include <EditorServices.h>
+#include <LookFont.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -29,19 +32,13 @@ TambornButton::TambornButton (juce::ValueTree widgetNode, EditorServices& editor
     if (editor.formStyle() == "legacy")
         return;
 
-    if (WidgetTree::getString (node, PropertyIds::style) == "flat" && hasNoImages (node))
-    {
+    const auto isFlat = WidgetTree::getString (node, PropertyIds::style) == "flat" && hasNoImages (node);
+
+    if (isFlat)
         editor.widgetFont().setStyleFlags (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));
-        flatLook = std::make_unique<FlatButtonLookAndFeel>();
-        flatLook->customFont = editor.widgetFont();
-        setLookAndFeel (flatLook.get());
-    }
-    else
-    {
-        classicLook = std::make_unique<TambornLookAndFeel2>();
-        classicLook->customFont = editor.widgetFont();
-        setLookAndFeel (classicLook.get());
-    }
+
+    LookFont::attach (*this, editor.widgetFont());
+    setLookAndFeel (isFlat ? static_cast<juce::LookAndFeel*> (&lookAndFeels->flat) : &lookAndFeels->classic);
 }
 
 TambornButton::~TambornButton()
@@ -83,22 +80,16 @@ bool TambornButton::hasNoImages (juce::ValueTree node)
 
 void TambornButton::applyColours (juce::TextButton& button, juce::ValueTree node, bool withOutline)
 {
-    const auto colour = [&node] (const juce::Identifier& property)
-    {
-        return juce::Colour::fromString (WidgetTree::getString (node, property));
-    };
-
-    button.setColour (juce::TextButton::buttonColourId, colour (PropertyIds::colour));
-    button.setColour (juce::TextButton::buttonOnColourId, colour (PropertyIds::onColour));
-    button.setColour (juce::TextButton::textColourOffId, colour (PropertyIds::fontColour));
-    button.setColour (juce::TextButton::textColourOnId, colour (PropertyIds::onFontColour));
+    applyButtonColours (button, node);
 
     if (withOutline)
     {
+        static const juce::Identifier outlineColourKey ("outlinecolour"), outlineThicknessKey ("outlinethickness"),
+            cornersKey ("corners");
         auto& properties = button.getProperties();
-        properties.set ("outlinecolour", WidgetTree::getString (node, PropertyIds::outlineColour));
-        properties.set ("outlinethickness", WidgetTree::getNumber (node, PropertyIds::outlineThickness));
-        properties.set ("corners", WidgetTree::getNumber (node, PropertyIds::corners));
+        properties.set (outlineColourKey, WidgetTree::getString (node, PropertyIds::outlineColour));
+        properties.set (outlineThicknessKey, WidgetTree::getNumber (node, PropertyIds::outlineThickness));
+        properties.set (cornersKey, WidgetTree::getNumber (node, PropertyIds::corners));
     }
 
     button.repaint();

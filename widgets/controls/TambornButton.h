@@ -1,8 +1,7 @@
 #pragma once
 
-#include <FlatButtonLookAndFeel.h>
-#include <TambornLookAndFeel2.h>
 #include <TambornWidgetBase.h>
+#include <WidgetLookAndFeels.h>
 
 /** The "button" widget: a latched or momentary text button showing text item 0 when off
     and item 1 when on. The editor, as its button listener, writes the host parameter. */
@@ -27,9 +26,7 @@ public:
 private:
     void showTextItem (int index);
 
-    // Only one of the two looks is ever used, and each costs a full colour table to build.
-    std::unique_ptr<TambornLookAndFeel2> classicLook;
-    std::unique_ptr<FlatButtonLookAndFeel> flatLook;
+    SharedWidgetLookAndFeels lookAndFeels;
     juce::ValueTree node;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornButton)

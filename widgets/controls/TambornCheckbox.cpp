@@ -3,6 +3,7 @@
 #include "ButtonColours.h"
 
 #include <EditorServices.h>
+#include <LookFont.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -21,8 +22,8 @@ TambornCheckbox::TambornCheckbox (juce::ValueTree node, EditorServices& ownerEdi
         setRadioGroupId (owner->radioGroupIdFor (group));
 
     setWantsKeyboardFocus (false);
-    lookAndFeel.customFont = owner->widgetFont();
-    setLookAndFeel (&lookAndFeel);
+    LookFont::attach (*this, owner->widgetFont());
+    setLookAndFeel (&lookAndFeels->classic);
     applyColours (node);
 
     applyCommonProperties (*this, node);
@@ -43,9 +44,10 @@ TambornCheckbox::~TambornCheckbox()
 
 void TambornCheckbox::applyColours (juce::ValueTree node)
 {
+    static const juce::Identifier shapeKey ("shape"), cornersKey ("corners");
     applyButtonColours (*this, node);
-    getProperties().set ("shape", WidgetTree::getString (node, PropertyIds::shape).equalsIgnoreCase ("square"));
-    getProperties().set ("corners", static_cast<double> (WidgetTree::getNumber (node, PropertyIds::corners)));
+    getProperties().set (shapeKey, WidgetTree::getString (node, PropertyIds::shape).equalsIgnoreCase ("square"));
+    getProperties().set (cornersKey, static_cast<double> (WidgetTree::getNumber (node, PropertyIds::corners)));
 }
 
 void TambornCheckbox::valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <TambornLookAndFeel2.h>
 #include <TambornWidgetBase.h>
+#include <WidgetLookAndFeels.h>
 
 /** The check-box widget: a toggle drawn as a square or round light, or as two pictures. The
     editor listens to it and writes its host parameter; the box follows its node's value,
@@ -18,7 +18,7 @@ public:
     juce::String getTooltip() override;
 
     juce::String tooltipText;
-    TambornLookAndFeel2 lookAndFeel;
+    SharedWidgetLookAndFeels lookAndFeels;
     juce::ValueTree widgetData;
 
 private:

@@ -3,6 +3,7 @@
 #include "ButtonColours.h"
 
 #include <EditorServices.h>
+#include <LookFont.h>
 #include <TambornPluginProcessor.h>
 #include <Utilities.h>
 #include <Vocabulary.h>
@@ -60,8 +61,8 @@ TambornFileButton::TambornFileButton (juce::ValueTree node, EditorServices& owne
              && WidgetTree::getString (node, PropertyIds::imgbuttonover).isEmpty())
     {
         owner->widgetFont().setStyleFlags (fontStyle);
-        flatLookAndFeel.customFont = owner->widgetFont();
-        setLookAndFeel (&flatLookAndFeel);
+        LookFont::attach (*this, owner->widgetFont());
+        setLookAndFeel (&lookAndFeels->flat);
     }
 }
 

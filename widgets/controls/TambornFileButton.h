@@ -2,8 +2,8 @@
 
 #include "Dialogs.h"
 
-#include <FlatButtonLookAndFeel.h>
 #include <TambornWidgetBase.h>
+#include <WidgetLookAndFeels.h>
 
 /** A push button that, by its mode, chooses a file, a file to save to or a folder and
     sends the path to its string channel, or stores, names and removes presets. Choosers
@@ -34,7 +34,7 @@ public:
     juce::String mode;
     juce::String filePatterns;
     juce::ValueTree widgetData;
-    FlatButtonLookAndFeel flatLookAndFeel;
+    SharedWidgetLookAndFeels lookAndFeels;
     /** The open chooser or alert of the last click; a new click replaces it. */
     std::unique_ptr<Dialogs::Session> session;
 

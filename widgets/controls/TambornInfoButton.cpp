@@ -5,6 +5,7 @@
 #include "Launcher.h"
 
 #include <EditorServices.h>
+#include <LookFont.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -29,7 +30,11 @@ TambornInfoButton::TambornInfoButton (juce::ValueTree node, EditorServices& owne
         && WidgetTree::getString (node, PropertyIds::imgbuttonon).isEmpty()
         && WidgetTree::getString (node, PropertyIds::imgbuttonoff).isEmpty()
         && WidgetTree::getString (node, PropertyIds::imgbuttonover).isEmpty())
-        setLookAndFeel (&flatLookAndFeel);
+    {
+        // This button draws in the framework's default font, not the document's.
+        LookFont::attach (*this, juce::Font());
+        setLookAndFeel (&lookAndFeels->flat);
+    }
 }
 
 TambornInfoButton::~TambornInfoButton()

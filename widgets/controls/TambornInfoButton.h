@@ -1,7 +1,7 @@
 #pragma once
 
-#include <FlatButtonLookAndFeel.h>
 #include <TambornWidgetBase.h>
+#include <WidgetLookAndFeels.h>
 
 /** A push button that opens a file beside the document, or a web address, in the desktop's
     own program. It writes nothing; it is its own click listener. */
@@ -20,7 +20,7 @@ public:
     /** The `file` property as read at construction. */
     juce::String target;
     juce::ValueTree widgetData;
-    FlatButtonLookAndFeel flatLookAndFeel;
+    SharedWidgetLookAndFeels lookAndFeels;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornInfoButton)

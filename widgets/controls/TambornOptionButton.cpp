@@ -3,6 +3,7 @@
 #include "TambornButton.h"
 
 #include <EditorServices.h>
+#include <LookFont.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -26,8 +27,8 @@ TambornOptionButton::TambornOptionButton (juce::ValueTree widgetNode, EditorServ
         && TambornButton::hasNoImages (node))
     {
         editor.widgetFont().setStyleFlags (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));
-        flatLook.customFont = editor.widgetFont();
-        setLookAndFeel (&flatLook);
+        LookFont::attach (*this, editor.widgetFont());
+        setLookAndFeel (&lookAndFeels->flat);
     }
 }
 

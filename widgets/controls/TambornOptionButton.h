@@ -1,7 +1,7 @@
 #pragma once
 
-#include <FlatButtonLookAndFeel.h>
 #include <TambornWidgetBase.h>
+#include <WidgetLookAndFeels.h>
 
 /** The "optionbutton" widget: shows the text item its node's value names. The editor, as its
     button listener, steps the host parameter to the next item on a click. */
@@ -16,7 +16,7 @@ public:
     void valueTreePropertyChanged (juce::ValueTree& changedNode, const juce::Identifier& property) override;
 
 private:
-    FlatButtonLookAndFeel flatLook;
+    SharedWidgetLookAndFeels lookAndFeels;
     juce::ValueTree node;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornOptionButton)

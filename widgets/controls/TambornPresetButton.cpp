@@ -5,6 +5,7 @@
 
 #include <EditorServices.h>
 #include <Launcher.h>
+#include <LookFont.h>
 #include <TambornPluginProcessor.h>
 #include <Utilities.h>
 #include <Vocabulary.h>
@@ -65,8 +66,8 @@ TambornPresetButton::TambornPresetButton (juce::ValueTree widgetNode, EditorServ
     editor.widgetFont().setStyleFlags (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));
     if (editor.formStyle() != "legacy" && WidgetTree::getString (node, PropertyIds::style) == "flat" && TambornButton::hasNoImages (node))
     {
-        flatLook.customFont = editor.widgetFont();
-        setLookAndFeel (&flatLook);
+        LookFont::attach (*this, editor.widgetFont());
+        setLookAndFeel (&lookAndFeels->flat);
     }
 
     readOnly = static_cast<int> (WidgetTree::getNumber (node, PropertyIds::readOnly));

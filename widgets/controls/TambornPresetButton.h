@@ -3,9 +3,9 @@
 #include "TambornPopupWindow.h"
 
 #include <Dialogs.h>
-#include <FlatButtonLookAndFeel.h>
 #include <PopupMenuLookAndFeel.h>
 #include <TambornWidgetBase.h>
+#include <WidgetLookAndFeels.h>
 
 /** The "presetbutton" widget: a menu of preset actions (save, save as, preset folder, new
     name, remove) and of the preset files in the user and factory folders. After each action
@@ -73,7 +73,7 @@ private:
     bool showNameAsText = false;
     int readOnly = 0;
     juce::String pictureText;
-    FlatButtonLookAndFeel flatLook;
+    SharedWidgetLookAndFeels lookAndFeels;
     std::unique_ptr<Dialogs::Session> chooser;
     juce::ValueTree node;
 

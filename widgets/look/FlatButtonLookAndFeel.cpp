@@ -2,48 +2,59 @@
 #include "TitleBarDrawing.h"
 
 #include "ComponentValues.h"
+#include "LookFont.h"
 
 FlatButtonLookAndFeel::FlatButtonLookAndFeel() = default;
 
 FlatButtonLookAndFeel::~FlatButtonLookAndFeel() = default;
 
-juce::Font FlatButtonLookAndFeel::fontOfHeight (float height)
+juce::Font& FlatButtonLookAndFeel::fontOf (const juce::Component& component)
 {
-    if (customFont.getHeight() > 900.0f)
-        return juce::Font (height, juce::Font::plain);
-
-    customFont.setHeight (height);
-    return customFont;
+    return LookFont::of (component, *this, customFont);
 }
 
-juce::Font FlatButtonLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
+juce::Font FlatButtonLookAndFeel::fontOfHeight (const juce::Component& component, float height)
 {
-    return fontOfHeight (juce::jmin (0.6f * (float) buttonHeight, 15.0f));
+    auto& font = fontOf (component);
+
+    if (font.getHeight() > 900.0f)
+        return juce::Font (height, juce::Font::plain);
+
+    font.setHeight (height);
+    return font;
+}
+
+juce::Font FlatButtonLookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
+{
+    return fontOfHeight (button, juce::jmin (0.6f * (float) buttonHeight, 15.0f));
 }
 
 juce::Font FlatButtonLookAndFeel::getComboBoxFont (juce::ComboBox& box)
 {
-    return fontOfHeight (juce::jmin (0.85f * (float) box.getHeight(), 15.0f));
+    return fontOfHeight (box, juce::jmin (0.85f * (float) box.getHeight(), 15.0f));
 }
 
-juce::Font FlatButtonLookAndFeel::getLabelFont (juce::Label&)
+juce::Font FlatButtonLookAndFeel::getLabelFont (juce::Label& label)
 {
-    if (customFont.getHeight() > 900.0f)
+    const auto& font = fontOf (label);
+
+    if (font.getHeight() > 900.0f)
         return juce::Font (14.0f);
 
-    return customFont;
+    return font;
 }
 
-juce::Font FlatButtonLookAndFeel::getSliderPopupFont (juce::Slider&)
+juce::Font FlatButtonLookAndFeel::getSliderPopupFont (juce::Slider& slider)
 {
-    const auto styleFlags = customFont.getStyleFlags() | juce::Font::bold;
+    auto& font = fontOf (slider);
+    const auto styleFlags = font.getStyleFlags() | juce::Font::bold;
 
-    if (customFont.getHeight() > 900.0f)
+    if (font.getHeight() > 900.0f)
         return juce::Font (15.0f, styleFlags);
 
-    customFont.setHeight (15.0f);
-    customFont.setStyleFlags (styleFlags);
-    return customFont;
+    font.setHeight (15.0f);
+    font.setStyleFlags (styleFlags);
+    return font;
 }
 
 void FlatButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,

@@ -3,7 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The flat style of buttons and sliders. Shapes and colours come from named values on the
-    drawn component, so each widget owns its own instance. */
+    drawn component and the font from the widget's own (see LookFont), so one instance can
+    draw many widgets. */
 class FlatButtonLookAndFeel : public juce::LookAndFeel_V3
 {
 public:
@@ -43,12 +44,15 @@ public:
 
     /** Contrast of the window title-bar gradient. */
     float titleBarContrast = 0.0f;
-    /** The widget's font; a height above 900 means the document names no typeface. The font
-        getters resize it in place, so it keeps the last height (and, after a popup, bold). */
+    /** The font of components that keep none of their own; a height above 900 means the
+        document names no typeface. The font getters resize it in place, so it keeps the last
+        height (and, after a popup, bold). */
     juce::Font customFont;
 
 private:
-    juce::Font fontOfHeight (float height);
+    /** The font the component is drawn in: its widget's own, else customFont. */
+    juce::Font& fontOf (const juce::Component&);
+    juce::Font fontOfHeight (const juce::Component&, float height);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FlatButtonLookAndFeel)
 };

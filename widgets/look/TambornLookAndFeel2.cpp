@@ -1,23 +1,36 @@
 #include "TambornLookAndFeel2.h"
 
+#include "LookFont.h"
 #include "Utilities.h"
 
 TambornLookAndFeel2::TambornLookAndFeel2() = default;
 
 TambornLookAndFeel2::~TambornLookAndFeel2() = default;
 
-bool TambornLookAndFeel2::hasCustomFont() const
+bool TambornLookAndFeel2::isDocumentFont (const juce::Font& font)
 {
-    return customFont.getHeight() <= 900.0f;
+    return font.getHeight() <= 900.0f;
 }
 
-juce::Font TambornLookAndFeel2::sizedFont (float height, bool boldWhenPlain)
+bool TambornLookAndFeel2::hasCustomFont() const
 {
-    if (! hasCustomFont())
+    return isDocumentFont (customFont);
+}
+
+juce::Font& TambornLookAndFeel2::fontOf (const juce::Component& component)
+{
+    return LookFont::of (component, *this, customFont);
+}
+
+juce::Font TambornLookAndFeel2::sizedFont (const juce::Component& component, float height, bool boldWhenPlain)
+{
+    auto& font = fontOf (component);
+
+    if (! isDocumentFont (font))
         return { height, boldWhenPlain ? juce::Font::bold : juce::Font::plain };
 
-    customFont.setHeight (height);
-    return customFont;
+    font.setHeight (height);
+    return font;
 }
 
 //==============================================================================

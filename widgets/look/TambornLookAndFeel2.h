@@ -6,7 +6,8 @@
 
     Every drawing operation reads the widget's appearance from three places only: the named
     values the widget writes into the component's properties, the component's colour ids, and
-    this object's own customFont and titleBarContrast. */
+    the font the widget keeps on its component (see LookFont), else this object's own
+    customFont; and titleBarContrast. */
 class TambornLookAndFeel2 : public juce::LookAndFeel_V3
 {
 public:
@@ -131,9 +132,15 @@ public:
                                     const juce::Justification& position, juce::GroupComponent&) override;
 
 private:
-    /** The shared font of button text, combo boxes and labels: a plain or bold font of that
-        height when no custom font is set, else customFont resized to it. */
-    juce::Font sizedFont (float height, bool boldWhenPlain);
+    /** The font the component is drawn in: its widget's own, else customFont. */
+    juce::Font& fontOf (const juce::Component&);
+
+    /** True when the font is one of the document's own rather than the "none" marker. */
+    static bool isDocumentFont (const juce::Font&);
+
+    /** The font of button text, combo boxes and labels: a plain or bold font of that height
+        when the component's font is not the document's, else that font resized to it. */
+    juce::Font sizedFont (const juce::Component&, float height, bool boldWhenPlain);
 
     /** Draws the file as a picture of that kind over (0, 0, width, height); "png" files come
         through the image cache, other kinds than png and svg draw nothing. */

@@ -85,16 +85,17 @@ void TambornLookAndFeel2::drawButtonBackground (juce::Graphics& g, juce::Button&
     drawSheen (g, { 0.0f, 0.0f, 0.95f * w, 0.95f * h }, h, sheenOpacity, corner);
 }
 
-juce::Font TambornLookAndFeel2::getTextButtonFont (juce::TextButton&, int buttonHeight)
+juce::Font TambornLookAndFeel2::getTextButtonFont (juce::TextButton& button, int buttonHeight)
 {
-    return sizedFont (juce::jmin ((float) buttonHeight * 0.6f, 15.0f), false);
+    return sizedFont (button, juce::jmin ((float) buttonHeight * 0.6f, 15.0f), false);
 }
 
 void TambornLookAndFeel2::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool isDown)
 {
     const auto width = button.getWidth();
     const auto height = button.getHeight();
-    const auto font = hasCustomFont() ? customFont : juce::Font (juce::jmin ((float) height * 0.6f, 15.0f));
+    const auto& ownFont = fontOf (button);
+    const auto font = isDocumentFont (ownFont) ? ownFont : juce::Font (juce::jmin ((float) height * 0.6f, 15.0f));
     g.setFont (font);
 
     const auto isOn = button.getToggleState();
@@ -149,7 +150,8 @@ void TambornLookAndFeel2::drawToggleButton (juce::Graphics& g, juce::ToggleButto
     if (! button.isEnabled())
         g.setOpacity (0.5f);
 
-    g.setFont (hasCustomFont() ? customFont : juce::Font());
+    const auto& ownFont = fontOf (button);
+    g.setFont (isDocumentFont (ownFont) ? ownFont : juce::Font());
     juce::Font::setFallbackFontName ("DejaVu Sans");
 
     if (button.getButtonText().isNotEmpty())

@@ -121,7 +121,7 @@ void TambornLookAndFeel2::drawComboBox (juce::Graphics& g, int width, int height
 
 juce::Font TambornLookAndFeel2::getComboBoxFont (juce::ComboBox& box)
 {
-    return sizedFont (juce::jmin ((float) box.getHeight() * 0.85f, 15.0f), false);
+    return sizedFont (box, juce::jmin ((float) box.getHeight() * 0.85f, 15.0f), false);
 }
 
 void TambornLookAndFeel2::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
@@ -146,7 +146,7 @@ juce::PopupMenu::Options TambornLookAndFeel2::getOptionsForComboBoxPopupMenu (ju
 
 juce::Font TambornLookAndFeel2::getLabelFont (juce::Label& label)
 {
-    return sizedFont (juce::jmin ((float) label.getHeight() * 0.85f, 15.0f), true);
+    return sizedFont (label, juce::jmin ((float) label.getHeight() * 0.85f, 15.0f), true);
 }
 
 void TambornLookAndFeel2::drawLabel (juce::Graphics& g, juce::Label& label)

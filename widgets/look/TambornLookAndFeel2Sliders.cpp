@@ -60,14 +60,16 @@ juce::Slider::SliderLayout TambornLookAndFeel2::getSliderLayout (juce::Slider& s
     return layout;
 }
 
-juce::Font TambornLookAndFeel2::getSliderPopupFont (juce::Slider&)
+juce::Font TambornLookAndFeel2::getSliderPopupFont (juce::Slider& slider)
 {
-    if (! hasCustomFont())
+    auto& font = fontOf (slider);
+
+    if (! isDocumentFont (font))
         return { 15.0f, juce::Font::bold };
 
-    customFont.setHeight (15.0f);
-    customFont.setBold (true);
-    return customFont;
+    font.setHeight (15.0f);
+    font.setBold (true);
+    return font;
 }
 
 void TambornLookAndFeel2::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

@@ -121,7 +121,8 @@ void TambornLookAndFeel2::drawGroupComponentOutline (juce::Graphics& g, int widt
         drawPicture (g, picture, kind, width, height);
     }
 
-    const auto font = hasCustomFont() ? customFont : juce::Font ("DejaVu Sans", 12.5f, juce::Font::bold);
+    const auto& ownFont = fontOf (group);
+    const auto font = isDocumentFont (ownFont) ? ownFont : juce::Font ("DejaVu Sans", 12.5f, juce::Font::bold);
     juce::Font::setFallbackFontName ("DejaVu Sans");
 
     g.setFont (font);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The font that a look-and-feel draws one widget's text in. The font getters resize it in
+    place, so it keeps its last height (and, after a value popup, bold) from one drawing to the
+    next. A widget keeps its font on its own component, so that one look-and-feel object can
+    draw many widgets. */
+namespace LookFont
+{
+    /** Gives the component a font of its own, a copy of font. */
+    void attach (juce::Component&, const juce::Font& font);
+
+    /** Gives the other component the font of owner, one object between the two. */
+    void share (const juce::Component& owner, juce::Component& other);
+
+    /** The font of the component, or of the nearest ancestor that look also draws, or else
+        fallback, the look's own. */
+    juce::Font& of (const juce::Component&, const juce::LookAndFeel& look, juce::Font& fallback);
+}
