@@ -1,5 +1,6 @@
 #include "ButtonColours.h"
 
+#include <ComponentColours.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -10,8 +11,12 @@ void applyButtonColours (juce::Component& button, juce::ValueTree node)
         return juce::Colour::fromString (WidgetTree::getString (node, property));
     };
 
-    button.setColour (juce::TextButton::textColourOffId, colourOf (PropertyIds::fontColour));
-    button.setColour (juce::TextButton::buttonColourId, colourOf (PropertyIds::colour));
-    button.setColour (juce::TextButton::textColourOnId, colourOf (PropertyIds::onFontColour));
-    button.setColour (juce::TextButton::buttonOnColourId, colourOf (PropertyIds::onColour));
+    // Stored together, so that the button reacts once rather than once per colour.
+    bool changed = ComponentColours::store (button, juce::TextButton::textColourOffId, colourOf (PropertyIds::fontColour));
+    changed |= ComponentColours::store (button, juce::TextButton::buttonColourId, colourOf (PropertyIds::colour));
+    changed |= ComponentColours::store (button, juce::TextButton::textColourOnId, colourOf (PropertyIds::onFontColour));
+    changed |= ComponentColours::store (button, juce::TextButton::buttonOnColourId, colourOf (PropertyIds::onColour));
+
+    if (changed)
+        button.colourChanged();
 }

@@ -2,6 +2,7 @@
 
 #include <ComponentColours.h>
 #include <EditorServices.h>
+#include <LookFont.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -88,9 +89,8 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
     if (WidgetTree::getString (node, PropertyIds::style) == "flat"
         && thumbPicture.isEmpty() && backgroundPicture.isEmpty())
     {
-        flatLookAndFeel = std::make_unique<FlatButtonLookAndFeel>();
-        flatLookAndFeel->customFont = owner->widgetFont();
-        slider.setLookAndFeel (flatLookAndFeel.get());
+        LookFont::attach (slider, owner->widgetFont());
+        slider.setLookAndFeel (&lookAndFeels->flat);
     }
 
     slider.setTextValueSuffix (valuePostfix);
@@ -253,8 +253,11 @@ juce::Label& TambornSlider::showCaption (const juce::String& caption)
         captionLabel = std::make_unique<juce::Label>();
         captionLabel->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
         captionLabel->setColour (juce::Label::textColourId, captionColour);
-        if (flatLookAndFeel != nullptr)
-            captionLabel->setLookAndFeel (flatLookAndFeel.get());
+        if (&slider.getLookAndFeel() == &lookAndFeels->flat)
+        {
+            LookFont::share (slider, *captionLabel);
+            captionLabel->setLookAndFeel (&lookAndFeels->flat);
+        }
         addChildComponent (*captionLabel, 0);
     }
 

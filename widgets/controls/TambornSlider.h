@@ -2,7 +2,7 @@
 
 #include "SliderThumb.h"
 
-#include <FlatButtonLookAndFeel.h>
+#include <WidgetLookAndFeels.h>
 #include <TambornWidgetBase.h>
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -62,8 +62,8 @@ public:
     juce::String popupPrefix;
     juce::String popupPostfix;
     bool usingFilmStrip = false;
-    /** Made only for the flat style: most sliders never draw with it. */
-    std::unique_ptr<FlatButtonLookAndFeel> flatLookAndFeel;
+    /** The flat style draws with the shared flat look, in the slider's own font. */
+    SharedWidgetLookAndFeels lookAndFeels;
     int filmStripFrames = 31;
     juce::Image filmStripImage;
     int frameWidth = 32;
