@@ -77,12 +77,19 @@ namespace
 
         if (*p == 'e' || *p == 'E')
         {
-            isInteger = false;
-            ++p;
-            if (*p == '+' || *p == '-')
-                ++p;
-            if (skipDigits (p, isDecimal) > 9)
-                return true;
+            auto exponent = p + 1;
+            if (*exponent == '+' || *exponent == '-')
+                ++exponent;
+
+            // An "e" without digits makes no number with a fraction: the engine then reads
+            // the whole digits alone as an integer.
+            isInteger = ! isDecimal (*exponent);
+            if (! isInteger)
+            {
+                p = exponent;
+                if (skipDigits (p, isDecimal) > 9)
+                    return true;
+            }
         }
 
         return isInteger && wholeDigits > (octal ? 21 : 18);

@@ -388,6 +388,8 @@ TEST (Plants, ScriptsWithNumbersTooLongForTheScriptEngineAreRefusedBeforeTheyRun
         { "var k = 0x123456789abcdef; Tamborn.print (\"line\");", false },
         { "var k = 44444444444444444444444.5; Tamborn.print (\"line\");", false },
         { "var k = 4e3000000000000000000000; Tamborn.print (\"line\");", true },
+        { "var k 44444444444444444444444espace; Tamborn.print (\"line\");", true },
+        { "var k = 44444444444444444444444.5e+; Tamborn.print (\"line\");", true },
         { "var k = .5E-1234567890; Tamborn.print (\"line\");", true },
         { "var k = 4.5e300; Tamborn.print (\"line\");", false },
         { "var k = \"44444444444444444444444\"; Tamborn.print (\"line\");", false },
