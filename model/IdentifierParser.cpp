@@ -1,6 +1,8 @@
 #include "ArgumentHandlers.h"
 #include "Utilities.h"
 
+#include <cstring>
+
 namespace
 {
     /** What a line identifier does with its arguments. */
@@ -205,7 +207,8 @@ namespace
         return text;
     }
 
-    juce::var readFirstArgument (Rule rule, const juce::StringArray& args, juce::ValueTree node)
+    /** A number, or the text itself for a widget whose channel carries text. */
+    juce::var readFirstArgument (Rule rule, const juce::StringArray& args, bool textChannel)
     {
         using namespace WidgetTree;
 
@@ -216,10 +219,33 @@ namespace
             default:             break;
         }
 
-        if (getString (node, PropertyIds::channelType) == "string")
+        if (textChannel)
             return args[0].trim();
 
         return readSinglePrecision (args[0]);
+    }
+
+    /** The text split at every comma, as StringArray::addTokens splits it when the text holds
+        no quote characters: the empty text gives no pieces. */
+    void splitAtCommas (const juce::String& text, juce::StringArray& pieces)
+    {
+        if (text.isEmpty())
+            return;
+
+        // A comma is one byte in UTF-8 and never part of another character.
+        const auto* start = text.toRawUTF8();
+
+        for (;;)
+        {
+            const auto* comma = std::strchr (start, ',');
+            const auto* end = comma != nullptr ? comma : start + std::strlen (start);
+            pieces.add (juce::String (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (end)));
+
+            if (comma == nullptr)
+                return;
+
+            start = comma + 1;
+        }
     }
 }
 
@@ -234,6 +260,10 @@ namespace WidgetTree
             return;
 
         const auto tokens = tokeniseLine (groupsText);
+        // Only type(...) and channelType(...) groups change these: each is read again after one.
+        auto type = getString (node, PropertyIds::type);
+        auto textChannel = getString (node, PropertyIds::channelType) == "string";
+        juce::StringArray args;
 
         for (int i = 0; i < tokens.names.size(); ++i)
         {
@@ -241,15 +271,15 @@ namespace WidgetTree
             const auto name = (! svgText && fullName.containsChar (':')) ? fullName.upToFirstOccurrenceOf (":", true, false)
                                                                          : fullName;
             const auto& argumentText = tokens.argumentTexts[i];
-            const auto type = getString (node, PropertyIds::type);
 
-            juce::StringArray args;
+            args.clearQuick();
 
-            // A text editor's text is one text, commas and all.
+            // A text editor's text is one text, commas and all. The tokeniser has taken the
+            // quotes out of the arguments, so they split at every comma.
             if (name == "text" && type == WidgetTypes::texteditor)
                 args.add (argumentText);
             else
-                args.addTokens (argumentText, ",", "\"");
+                splitAtCommas (argumentText, args);
 
             const auto rule = ruleFor (name);
 
@@ -258,19 +288,24 @@ namespace WidgetTree
                 case Rule::number:
                 case Rule::integer:
                 case Rule::text:
-                    setProperty (node, name, readFirstArgument (rule, args, node));
+                    setProperty (node, name, readFirstArgument (rule, args, textChannel));
+
+                    if (name == "type")
+                        type = getString (node, PropertyIds::type);
+                    else if (name == "channelType")
+                        textChannel = getString (node, PropertyIds::channelType) == "string";
                     break;
 
                 case Rule::updateRate:
-                    setProperty (node, juce::Identifier (PropertyIds::updaterate), readFirstArgument (Rule::number, args, node));
+                    setProperty (node, juce::Identifier (PropertyIds::updaterate), readFirstArgument (Rule::number, args, textChannel));
                     break;
 
                 case Rule::colourText:
-                    setProperty (node, name, parseColour (args.joinIntoString (",")).toString());
+                    setProperty (node, name, parseColourPieces (args).toString());
                     break;
 
                 case Rule::colour:
-                    setColour (args.joinIntoString (","), node, fullName);
+                    setColourFromPieces (args, node, fullName, type);
                     break;
 
                 case Rule::minimum:

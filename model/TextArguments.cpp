@@ -33,7 +33,7 @@ namespace WidgetTree
         return list;
     }
 
-    void parseTextItems (juce::StringArray args, juce::ValueTree node, juce::String widgetType)
+    void parseTextItems (const juce::StringArray& args, juce::ValueTree node, const juce::String& widgetType)
     {
         auto items = makeTextList (args, true);
 
@@ -45,7 +45,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::comborange, args.size());
     }
 
-    void parseMenuItems (juce::StringArray args, juce::ValueTree node, juce::String)
+    void parseMenuItems (const juce::StringArray& args, juce::ValueTree node, const juce::String&)
     {
         juce::Array<juce::var> items;
 
@@ -66,7 +66,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::comborange, items.size());
     }
 
-    void parsePopulate (juce::StringArray args, juce::ValueTree node)
+    void parsePopulate (const juce::StringArray& args, juce::ValueTree node)
     {
         setProperty (node, PropertyIds::populate, makeTextList (args, true));
         setProperty (node, PropertyIds::fileType, args[0].trim());
@@ -82,7 +82,7 @@ namespace WidgetTree
             setProperty (node, PropertyIds::text, juce::String());
     }
 
-    void parseImgFile (juce::StringArray args, juce::ValueTree node, juce::String widgetType)
+    void parseImgFile (const juce::StringArray& args, juce::ValueTree node, const juce::String& widgetType)
     {
         const auto kind = args[0].trim();
         const auto file = args[1].trim();
@@ -98,7 +98,7 @@ namespace WidgetTree
                          file);
     }
 
-    void parseFilmstrip (juce::StringArray args, juce::ValueTree node)
+    void parseFilmstrip (const juce::StringArray& args, juce::ValueTree node)
     {
         setProperty (node, PropertyIds::filmStripImage, args[0].trim());
         setProperty (node, PropertyIds::filmStripFrames, args[1].trim());
@@ -106,7 +106,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::filmStripRemoveFrom2, args[3].trim());
     }
 
-    void parseColourArrayItem (juce::StringArray args, juce::ValueTree node, juce::String fullIdentifier, bool tableFlag)
+    void parseColourArrayItem (const juce::StringArray& args, juce::ValueTree node, const juce::String& fullIdentifier, bool tableFlag)
     {
         const auto index = colourArrayIndex (fullIdentifier);
 
@@ -134,22 +134,22 @@ namespace WidgetTree
         while (colours.size() < index + 1)
             colours.add ("0");
 
-        colours.set (index, parseColour (args.joinIntoString (",")).toString());
+        colours.set (index, parseColourPieces (args).toString());
         setProperty (node, property, colours);
     }
 
-    void parseImport (juce::StringArray args, juce::ValueTree node, juce::String kind)
+    void parseImport (const juce::StringArray& args, juce::ValueTree node, const juce::String& kind)
     {
         setProperty (node, kind == "bundle" ? PropertyIds::bundle : PropertyIds::importfiles, makeTextList (args, true));
     }
 
-    void parseCellData (juce::StringArray args, juce::String rawArgumentText, juce::ValueTree node)
+    void parseCellData (const juce::StringArray& args, const juce::String& rawArgumentText, juce::ValueTree node)
     {
         setProperty (node, PropertyIds::celldata,
                      juce::Array<juce::var> { readInteger (args[0]), readInteger (args[1]), textAfterLastComma (rawArgumentText) });
     }
 
-    void parseEscapedText (juce::StringArray args, juce::ValueTree node, juce::String identifier, bool popupFlag)
+    void parseEscapedText (const juce::StringArray& args, juce::ValueTree node, const juce::String& identifier, bool popupFlag)
     {
         juce::var texts;
 
@@ -167,7 +167,7 @@ namespace WidgetTree
         setProperty (node, identifier, texts);
     }
 
-    void parsePrefixItem (juce::StringArray args, juce::String rawArgumentText, juce::ValueTree node, juce::String identifier)
+    void parsePrefixItem (const juce::StringArray& args, const juce::String& rawArgumentText, juce::ValueTree node, const juce::String& identifier)
     {
         constexpr int minimumLabels = 64;
         juce::StringArray labels;
@@ -203,7 +203,7 @@ namespace WidgetTree
         setProperty (node, identifier, labels);
     }
 
-    void parseChannels (juce::StringArray args, juce::ValueTree node, juce::String identifier)
+    void parseChannels (const juce::StringArray& args, juce::ValueTree node, const juce::String& identifier)
     {
         if (identifier == "widgetArray")
         {
@@ -240,7 +240,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::name, channels[0]);
     }
 
-    juce::var parseTextList (juce::StringArray args)
+    juce::var parseTextList (const juce::StringArray& args)
     {
         juce::Array<juce::var> list;
 
