@@ -51,6 +51,13 @@ namespace WidgetTree
     void parseChannels (const juce::StringArray& args, juce::ValueTree node, const juce::String& identifier);
     juce::var parseTextList (const juce::StringArray& args);
 
+    /** The arguments trimmed, or one empty text when there are none. */
+    juce::Array<juce::var> trimmedTexts (const juce::StringArray& args);
+
+    /** Stores a list made for this node alone as setProperty stores a list, without the copy
+        that setProperty makes so that callers may keep changing theirs. */
+    void setOwnList (juce::ValueTree node, const juce::Identifier& name, juce::Array<juce::var>&& elements);
+
     // Colour arguments ----------------------------------------------------------------------
     /** parseColour of the text that these pieces, joined at commas, make. */
     juce::Colour parseColourPieces (const juce::StringArray& pieces);

@@ -188,21 +188,29 @@ namespace
         if (trimmed.isEmpty() || trimmed == "<Tamborn>" || trimmed == "</Tamborn>")
             return {};
 
-        text = text.trimCharactersAtStart (" ");
-
         if (type.isEmpty())
             return text.trim();
+
+        // The text from its first character other than a blank: the tokeniser skips leading
+        // blanks itself, so the text goes on with them unless the type word is cut out.
+        auto body = text.getCharPointer();
+
+        while (*body == ' ')
+            ++body;
 
         // Only a whole word counts, so lineThickness(...) on a line node keeps its name. The
         // word counts only where it first occurs, and only at the first or second character.
         const auto typeLength = type.length();
-        const auto secondCharacter = text.isEmpty() ? text.getCharPointer() : text.getCharPointer() + 1;
-        const auto start = text.startsWith (type) ? 0
-                         : (text.isNotEmpty() && secondCharacter.compareUpTo (type.getCharPointer(), typeLength) == 0 ? 1 : -1);
-        const auto end = start + typeLength;
+        const auto start = body.compareUpTo (type.getCharPointer(), typeLength) == 0 ? 0
+                         : ((body + 1).compareUpTo (type.getCharPointer(), typeLength) == 0 ? 1 : -1);
 
-        if ((start == 0 || start == 1) && (end == text.length() || text[end] == ' ' || text[end] == '('))
-            return (text.substring (0, start) + text.substring (end)).trim();
+        if (start < 0)
+            return text;
+
+        const auto wordEnd = body + (start + typeLength);
+
+        if (*wordEnd == 0 || *wordEnd == ' ' || *wordEnd == '(')
+            return (juce::String (body, body + start) + juce::String (wordEnd)).trim();
 
         return text;
     }
@@ -267,7 +275,8 @@ namespace WidgetTree
 
         for (int i = 0; i < tokens.names.size(); ++i)
         {
-            const auto fullName = tokens.names[i].trimCharactersAtStart (" ");
+            // The tokeniser takes every blank out of a name.
+            const auto& fullName = tokens.names[i];
             const auto name = (! svgText && fullName.containsChar (':')) ? fullName.upToFirstOccurrenceOf (":", true, false)
                                                                          : fullName;
             const auto& argumentText = tokens.argumentTexts[i];

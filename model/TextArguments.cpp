@@ -33,15 +33,31 @@ namespace WidgetTree
         return list;
     }
 
+    void setOwnList (juce::ValueTree node, const juce::Identifier& name, juce::Array<juce::var>&& elements)
+    {
+        if (elements.isEmpty())
+        {
+            setProperty (node, name, {});
+            return;
+        }
+
+        if (node.isValid() && ! name.isNull())
+            node.setProperty (name, juce::var (std::move (elements)), nullptr);
+    }
+
     void parseTextItems (const juce::StringArray& args, juce::ValueTree node, const juce::String& widgetType)
     {
-        auto items = makeTextList (args, true);
+        juce::Array<juce::var> items;
+        items.ensureStorageAllocated (args.size() + 1);
+
+        for (auto& argument : args)
+            items.add (argument.trim());
 
         // A button shows the same caption in both states when it is given only one.
         if (args.size() == 1 && (widgetType == WidgetTypes::button || widgetType == WidgetTypes::filebutton))
-            items.append (args[0].trim());
+            items.add (args[0].trim());
 
-        setProperty (node, PropertyIds::text, items);
+        setOwnList (node, PropertyIds::text, std::move (items));
         setProperty (node, PropertyIds::comborange, args.size());
     }
 
@@ -228,25 +244,33 @@ namespace WidgetTree
         if (identifier != "channel" && identifier != "channels" && identifier != "channelArray")
             return;
 
-        const auto channels = parseTextList (args);
-        setProperty (node, PropertyIds::channel, channels);
+        auto channels = trimmedTexts (args);
+        const auto first = channels.getReference (0);
+        const auto second = channels.size() == 2 ? channels.getReference (1) : juce::var();
+        setOwnList (node, PropertyIds::channel, std::move (channels));
 
-        if (channels.size() == 2)
+        if (! second.isVoid())
         {
-            setProperty (node, PropertyIds::xChannel, channels[0]);
-            setProperty (node, PropertyIds::yChannel, channels[1]);
+            setProperty (node, PropertyIds::xChannel, first);
+            setProperty (node, PropertyIds::yChannel, second);
         }
 
-        setProperty (node, PropertyIds::name, channels[0]);
+        setProperty (node, PropertyIds::name, first);
     }
 
-    juce::var parseTextList (const juce::StringArray& args)
+    juce::Array<juce::var> trimmedTexts (const juce::StringArray& args)
     {
         juce::Array<juce::var> list;
+        list.ensureStorageAllocated (args.size());
 
         for (int i = 0; i < juce::jmax (1, args.size()); ++i)
             list.add (args[i].trim());
 
         return list;
+    }
+
+    juce::var parseTextList (const juce::StringArray& args)
+    {
+        return trimmedTexts (args);
     }
 }

@@ -53,10 +53,16 @@ namespace
         return skipWhitespace (start, end) == end;
     }
 
-    juce::String textWithout (Position start, Position end, juce::juce_wchar unwanted)
+    juce::String textWithout (Position start, Position end, char unwanted)
     {
-        const juce::String text (start, end);
-        return text.containsChar (unwanted) ? text.removeCharacters (juce::String::charToString (unwanted)) : text;
+        // Most pieces hold no unwanted character: they are copied once, without a second pass.
+        const auto* first = start.getAddress();
+        const auto length = static_cast<size_t> (end.getAddress() - first);
+
+        if (std::memchr (first, unwanted, length) == nullptr)
+            return { start, end };
+
+        return juce::String (start, end).removeCharacters (juce::String::charToString (static_cast<juce::juce_wchar> (unwanted)));
     }
 }
 
