@@ -62,7 +62,21 @@ namespace
         if (std::memchr (first, unwanted, length) == nullptr)
             return { start, end };
 
-        return juce::String (start, end).removeCharacters (juce::String::charToString (static_cast<juce::juce_wchar> (unwanted)));
+        // An ASCII byte is never part of a longer UTF-8 sequence, so dropping its bytes
+        // leaves valid text. Short pieces, the usual kind, are gathered on the stack.
+        constexpr size_t bufferSize = 256;
+
+        if (length > bufferSize)
+            return juce::String (start, end).removeCharacters (juce::String::charToString (static_cast<juce::juce_wchar> (unwanted)));
+
+        char kept[bufferSize];
+        size_t keptLength = 0;
+
+        for (size_t i = 0; i < length; ++i)
+            if (first[i] != unwanted)
+                kept[keptLength++] = first[i];
+
+        return { Position (kept), Position (kept + keptLength) };
     }
 }
 
