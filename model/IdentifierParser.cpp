@@ -262,15 +262,15 @@ namespace WidgetTree
     void parseIdentifiers (juce::ValueTree node, juce::String text)
     {
         const auto svgText = containsAscii (text, "svgElement");
-        const auto groupsText = cleanUp (text, getString (node, PropertyIds::type));
+        // Only type(...) and channelType(...) groups change these: each is read again after one.
+        auto type = getString (node, PropertyIds::type);
+        auto textChannel = getString (node, PropertyIds::channelType) == "string";
+        const auto groupsText = cleanUp (text, type);
 
         if (groupsText.isEmpty())
             return;
 
         const auto tokens = tokeniseLine (groupsText);
-        // Only type(...) and channelType(...) groups change these: each is read again after one.
-        auto type = getString (node, PropertyIds::type);
-        auto textChannel = getString (node, PropertyIds::channelType) == "string";
         juce::StringArray args;
 
         for (int i = 0; i < tokens.names.size(); ++i)
