@@ -11,7 +11,7 @@ int countDecimalPlaces (juce::String text);
 namespace WidgetTree
 {
     // Argument readers ----------------------------------------------------------------------
-    /** The trimmed text read as a double: 0 when it does not start with a number. */
+    /** The text read as a double past any leading white space: 0 when no number starts it. */
     double readNumber (const juce::String& argument);
 
     /** readNumber rounded to the nearest float, held as a double. */
@@ -27,29 +27,44 @@ namespace WidgetTree
     juce::var makeTextList (const juce::StringArray& args, bool trimmed);
 
     // Numeric arguments ---------------------------------------------------------------------
-    void parseRange (juce::StringArray args, juce::ValueTree node, juce::String identifier);
-    void parseAmpRange (juce::StringArray args, juce::ValueTree node);
-    void parseScrubberPosition (juce::StringArray args, juce::ValueTree node);
-    void parseKeyPressed (juce::StringArray args, juce::ValueTree node);
-    void parseTableNumbers (juce::StringArray args, juce::ValueTree node);
-    void parseBounds (juce::StringArray args, juce::ValueTree node);
-    void parsePoints (juce::ValueTree node, juce::StringArray args);
-    void parseFontStyle (juce::StringArray args, juce::ValueTree node);
-    void parseShape (juce::StringArray args, juce::ValueTree node);
+    void parseRange (const juce::StringArray& args, juce::ValueTree node, const juce::String& identifier);
+    void parseAmpRange (const juce::StringArray& args, juce::ValueTree node);
+    void parseScrubberPosition (const juce::StringArray& args, juce::ValueTree node);
+    void parseKeyPressed (const juce::StringArray& args, juce::ValueTree node);
+    void parseTableNumbers (const juce::StringArray& args, juce::ValueTree node);
+    void parseBounds (const juce::StringArray& args, juce::ValueTree node);
+    void parsePoints (juce::ValueTree node, const juce::StringArray& args);
+    void parseFontStyle (const juce::StringArray& args, juce::ValueTree node);
+    void parseShape (const juce::StringArray& args, juce::ValueTree node);
 
     // Text, item and channel arguments ------------------------------------------------------
-    void parseTextItems (juce::StringArray args, juce::ValueTree node, juce::String widgetType);
-    void parseMenuItems (juce::StringArray args, juce::ValueTree node, juce::String fullIdentifier);
-    void parsePopulate (juce::StringArray args, juce::ValueTree node);
-    void parseImgFile (juce::StringArray args, juce::ValueTree node, juce::String widgetType);
-    void parseFilmstrip (juce::StringArray args, juce::ValueTree node);
-    void parseColourArrayItem (juce::StringArray args, juce::ValueTree node, juce::String fullIdentifier, bool tableFlag);
-    void parseImport (juce::StringArray args, juce::ValueTree node, juce::String kind);
-    void parseCellData (juce::StringArray args, juce::String rawArgumentText, juce::ValueTree node);
-    void parseEscapedText (juce::StringArray args, juce::ValueTree node, juce::String identifier, bool popupFlag);
-    void parsePrefixItem (juce::StringArray args, juce::String rawArgumentText, juce::ValueTree node, juce::String identifier);
-    void parseChannels (juce::StringArray args, juce::ValueTree node, juce::String identifier);
-    juce::var parseTextList (juce::StringArray args);
+    void parseTextItems (const juce::StringArray& args, juce::ValueTree node, const juce::String& widgetType);
+    void parseMenuItems (const juce::StringArray& args, juce::ValueTree node, const juce::String& fullIdentifier);
+    void parsePopulate (const juce::StringArray& args, juce::ValueTree node);
+    void parseImgFile (const juce::StringArray& args, juce::ValueTree node, const juce::String& widgetType);
+    void parseFilmstrip (const juce::StringArray& args, juce::ValueTree node);
+    void parseColourArrayItem (const juce::StringArray& args, juce::ValueTree node, const juce::String& fullIdentifier, bool tableFlag);
+    void parseImport (const juce::StringArray& args, juce::ValueTree node, const juce::String& kind);
+    void parseCellData (const juce::StringArray& args, const juce::String& rawArgumentText, juce::ValueTree node);
+    void parseEscapedText (const juce::StringArray& args, juce::ValueTree node, const juce::String& identifier, bool popupFlag);
+    void parsePrefixItem (const juce::StringArray& args, const juce::String& rawArgumentText, juce::ValueTree node, const juce::String& identifier);
+    void parseChannels (const juce::StringArray& args, juce::ValueTree node, const juce::String& identifier);
+    juce::var parseTextList (const juce::StringArray& args);
+
+    /** The arguments trimmed, or one empty text when there are none. */
+    juce::Array<juce::var> trimmedTexts (const juce::StringArray& args);
+
+    /** Stores a list made for this node alone as setProperty stores a list, without the copy
+        that setProperty makes so that callers may keep changing theirs. */
+    void setOwnList (juce::ValueTree node, const juce::Identifier& name, juce::Array<juce::var>&& elements);
+
+    // Colour arguments ----------------------------------------------------------------------
+    /** parseColour of the text that these pieces, joined at commas, make. */
+    juce::Colour parseColourPieces (const juce::StringArray& pieces);
+
+    /** setColour of the text that these pieces, joined at commas, make, on a node of this type. */
+    void setColourFromPieces (const juce::StringArray& pieces, juce::ValueTree node, const juce::String& identifier,
+                              const juce::String& type);
 
     /** Highest index that tableColour:N and meterColour:N act on, plus one. */
     constexpr int colourArrayIndexLimit = 256;

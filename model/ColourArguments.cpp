@@ -17,8 +17,11 @@ namespace WidgetTree
 {
     juce::Colour parseColour (juce::String text)
     {
-        const auto pieces = juce::StringArray::fromTokens (text, ",", "");
+        return parseColourPieces (juce::StringArray::fromTokens (text, ",", ""));
+    }
 
+    juce::Colour parseColourPieces (const juce::StringArray& pieces)
+    {
         switch (pieces.size())
         {
             case 4:  return juce::Colour::fromRGBA (lowByte (pieces[0]), lowByte (pieces[1]), lowByte (pieces[2]), lowByte (pieces[3]));
@@ -44,7 +47,12 @@ namespace WidgetTree
 
     void setColour (juce::String text, juce::ValueTree node, juce::String identifier)
     {
-        const auto type = getString (node, PropertyIds::type);
+        setColourFromPieces (juce::StringArray::fromTokens (text, ",", ""), node, identifier, getString (node, PropertyIds::type));
+    }
+
+    void setColourFromPieces (const juce::StringArray& pieces, juce::ValueTree node, const juce::String& identifier,
+                              const juce::String& type)
+    {
         juce::Identifier property;
 
         if (identifier == "colour:0" || identifier == "colours(")
@@ -58,6 +66,6 @@ namespace WidgetTree
         else
             return;
 
-        setProperty (node, property, parseColour (text).toString());
+        setProperty (node, property, parseColourPieces (pieces).toString());
     }
 }

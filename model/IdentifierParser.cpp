@@ -1,6 +1,8 @@
 #include "ArgumentHandlers.h"
 #include "Utilities.h"
 
+#include <cstring>
+
 namespace
 {
     /** What a line identifier does with its arguments. */
@@ -186,26 +188,35 @@ namespace
         if (trimmed.isEmpty() || trimmed == "<Tamborn>" || trimmed == "</Tamborn>")
             return {};
 
-        text = text.trimCharactersAtStart (" ");
-
         if (type.isEmpty())
             return text.trim();
+
+        // The text from its first character other than a blank: the tokeniser skips leading
+        // blanks itself, so the text goes on with them unless the type word is cut out.
+        auto body = text.getCharPointer();
+
+        while (*body == ' ')
+            ++body;
 
         // Only a whole word counts, so lineThickness(...) on a line node keeps its name. The
         // word counts only where it first occurs, and only at the first or second character.
         const auto typeLength = type.length();
-        const auto secondCharacter = text.isEmpty() ? text.getCharPointer() : text.getCharPointer() + 1;
-        const auto start = text.startsWith (type) ? 0
-                         : (text.isNotEmpty() && secondCharacter.compareUpTo (type.getCharPointer(), typeLength) == 0 ? 1 : -1);
-        const auto end = start + typeLength;
+        const auto start = body.compareUpTo (type.getCharPointer(), typeLength) == 0 ? 0
+                         : ((body + 1).compareUpTo (type.getCharPointer(), typeLength) == 0 ? 1 : -1);
 
-        if ((start == 0 || start == 1) && (end == text.length() || text[end] == ' ' || text[end] == '('))
-            return (text.substring (0, start) + text.substring (end)).trim();
+        if (start < 0)
+            return text;
+
+        const auto wordEnd = body + (start + typeLength);
+
+        if (*wordEnd == 0 || *wordEnd == ' ' || *wordEnd == '(')
+            return (juce::String (body, body + start) + juce::String (wordEnd)).trim();
 
         return text;
     }
 
-    juce::var readFirstArgument (Rule rule, const juce::StringArray& args, juce::ValueTree node)
+    /** A number, or the text itself for a widget whose channel carries text. */
+    juce::var readFirstArgument (Rule rule, const juce::StringArray& args, bool textChannel)
     {
         using namespace WidgetTree;
 
@@ -216,10 +227,33 @@ namespace
             default:             break;
         }
 
-        if (getString (node, PropertyIds::channelType) == "string")
+        if (textChannel)
             return args[0].trim();
 
         return readSinglePrecision (args[0]);
+    }
+
+    /** The text split at every comma, as StringArray::addTokens splits it when the text holds
+        no quote characters: the empty text gives no pieces. */
+    void splitAtCommas (const juce::String& text, juce::StringArray& pieces)
+    {
+        if (text.isEmpty())
+            return;
+
+        // A comma is one byte in UTF-8 and never part of another character.
+        const auto* start = text.toRawUTF8();
+
+        for (;;)
+        {
+            const auto* comma = std::strchr (start, ',');
+            const auto* end = comma != nullptr ? comma : start + std::strlen (start);
+            pieces.add (juce::String (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (end)));
+
+            if (comma == nullptr)
+                return;
+
+            start = comma + 1;
+        }
     }
 }
 
@@ -228,28 +262,33 @@ namespace WidgetTree
     void parseIdentifiers (juce::ValueTree node, juce::String text)
     {
         const auto svgText = containsAscii (text, "svgElement");
-        const auto groupsText = cleanUp (text, getString (node, PropertyIds::type));
+        // Only type(...) and channelType(...) groups change these: each is read again after one.
+        auto type = getString (node, PropertyIds::type);
+        auto textChannel = getString (node, PropertyIds::channelType) == "string";
+        const auto groupsText = cleanUp (text, type);
 
         if (groupsText.isEmpty())
             return;
 
         const auto tokens = tokeniseLine (groupsText);
+        juce::StringArray args;
 
         for (int i = 0; i < tokens.names.size(); ++i)
         {
-            const auto fullName = tokens.names[i].trimCharactersAtStart (" ");
+            // The tokeniser takes every blank out of a name.
+            const auto& fullName = tokens.names[i];
             const auto name = (! svgText && fullName.containsChar (':')) ? fullName.upToFirstOccurrenceOf (":", true, false)
                                                                          : fullName;
             const auto& argumentText = tokens.argumentTexts[i];
-            const auto type = getString (node, PropertyIds::type);
 
-            juce::StringArray args;
+            args.clearQuick();
 
-            // A text editor's text is one text, commas and all.
+            // A text editor's text is one text, commas and all. The tokeniser has taken the
+            // quotes out of the arguments, so they split at every comma.
             if (name == "text" && type == WidgetTypes::texteditor)
                 args.add (argumentText);
             else
-                args.addTokens (argumentText, ",", "\"");
+                splitAtCommas (argumentText, args);
 
             const auto rule = ruleFor (name);
 
@@ -258,19 +297,24 @@ namespace WidgetTree
                 case Rule::number:
                 case Rule::integer:
                 case Rule::text:
-                    setProperty (node, name, readFirstArgument (rule, args, node));
+                    setProperty (node, name, readFirstArgument (rule, args, textChannel));
+
+                    if (name == "type")
+                        type = getString (node, PropertyIds::type);
+                    else if (name == "channelType")
+                        textChannel = getString (node, PropertyIds::channelType) == "string";
                     break;
 
                 case Rule::updateRate:
-                    setProperty (node, juce::Identifier (PropertyIds::updaterate), readFirstArgument (Rule::number, args, node));
+                    setProperty (node, juce::Identifier (PropertyIds::updaterate), readFirstArgument (Rule::number, args, textChannel));
                     break;
 
                 case Rule::colourText:
-                    setProperty (node, name, parseColour (args.joinIntoString (",")).toString());
+                    setProperty (node, name, parseColourPieces (args).toString());
                     break;
 
                 case Rule::colour:
-                    setColour (args.joinIntoString (","), node, fullName);
+                    setColourFromPieces (args, node, fullName, type);
                     break;
 
                 case Rule::minimum:

@@ -44,7 +44,9 @@ namespace WidgetTree
 {
     double readNumber (const juce::String& argument)
     {
-        return readDouble (argument.trim());
+        // The reader skips leading white space itself and stops at the first character that
+        // is no part of the number, so the argument needs no trimmed copy.
+        return readDouble (argument);
     }
 
     double readSinglePrecision (const juce::String& argument)
@@ -71,7 +73,7 @@ namespace WidgetTree
                                                std::trunc (number)));
     }
 
-    void parseRange (juce::StringArray args, juce::ValueTree node, juce::String identifier)
+    void parseRange (const juce::StringArray& args, juce::ValueTree node, const juce::String& identifier)
     {
         if (args.size() < 3)
             return;
@@ -130,7 +132,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::decimalplaces, readNumber (args[3]));
     }
 
-    void parseAmpRange (juce::StringArray args, juce::ValueTree node)
+    void parseAmpRange (const juce::StringArray& args, juce::ValueTree node)
     {
         const auto current = getProperty (node, PropertyIds::ampRange);
         juce::Array<juce::var> elements;
@@ -169,7 +171,7 @@ namespace WidgetTree
             setProperty (node, PropertyIds::amprange_quantise, elements.getReference (3));
     }
 
-    void parseScrubberPosition (juce::StringArray args, juce::ValueTree node)
+    void parseScrubberPosition (const juce::StringArray& args, juce::ValueTree node)
     {
         juce::Array<juce::var> position { readInteger (args[0]) };
 
@@ -203,7 +205,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::scrubberposition_table, tableNumber);
     }
 
-    void parseKeyPressed (juce::StringArray args, juce::ValueTree node)
+    void parseKeyPressed (const juce::StringArray& args, juce::ValueTree node)
     {
         juce::Array<juce::var> keys;
 
@@ -213,7 +215,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::keyPressed, keys);
     }
 
-    void parseTableNumbers (juce::StringArray args, juce::ValueTree node)
+    void parseTableNumbers (const juce::StringArray& args, juce::ValueTree node)
     {
         juce::var tables;
         juce::var configuration;
@@ -241,7 +243,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::tableNumber, tables);
     }
 
-    void parseBounds (juce::StringArray args, juce::ValueTree node)
+    void parseBounds (const juce::StringArray& args, juce::ValueTree node)
     {
         if (args.size() < 4)
             return;
@@ -252,7 +254,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::height, readSinglePrecision (args[3]));
     }
 
-    void parsePoints (juce::ValueTree node, juce::StringArray args)
+    void parsePoints (juce::ValueTree node, const juce::StringArray& args)
     {
         juce::Array<juce::var> points;
 
@@ -262,7 +264,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::points, points);
     }
 
-    void parseFontStyle (juce::StringArray args, juce::ValueTree node)
+    void parseFontStyle (const juce::StringArray& args, juce::ValueTree node)
     {
         static const juce::StringArray styles { "bold", "italic", "bold italic", "underlined",
                                                 "bold underlined", "italic underlined", "bold italic underlined" };
@@ -271,7 +273,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::fontStyle, styles.indexOf (args[0].trim()) + 1);
     }
 
-    void parseShape (juce::StringArray args, juce::ValueTree node)
+    void parseShape (const juce::StringArray& args, juce::ValueTree node)
     {
         const auto shape = args[0].trim();
 

@@ -33,19 +33,35 @@ namespace WidgetTree
         return list;
     }
 
-    void parseTextItems (juce::StringArray args, juce::ValueTree node, juce::String widgetType)
+    void setOwnList (juce::ValueTree node, const juce::Identifier& name, juce::Array<juce::var>&& elements)
     {
-        auto items = makeTextList (args, true);
+        if (elements.isEmpty())
+        {
+            setProperty (node, name, {});
+            return;
+        }
+
+        if (node.isValid() && ! name.isNull())
+            node.setProperty (name, juce::var (std::move (elements)), nullptr);
+    }
+
+    void parseTextItems (const juce::StringArray& args, juce::ValueTree node, const juce::String& widgetType)
+    {
+        juce::Array<juce::var> items;
+        items.ensureStorageAllocated (args.size() + 1);
+
+        for (auto& argument : args)
+            items.add (argument.trim());
 
         // A button shows the same caption in both states when it is given only one.
         if (args.size() == 1 && (widgetType == WidgetTypes::button || widgetType == WidgetTypes::filebutton))
-            items.append (args[0].trim());
+            items.add (args[0].trim());
 
-        setProperty (node, PropertyIds::text, items);
+        setOwnList (node, PropertyIds::text, std::move (items));
         setProperty (node, PropertyIds::comborange, args.size());
     }
 
-    void parseMenuItems (juce::StringArray args, juce::ValueTree node, juce::String)
+    void parseMenuItems (const juce::StringArray& args, juce::ValueTree node, const juce::String&)
     {
         juce::Array<juce::var> items;
 
@@ -66,7 +82,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::comborange, items.size());
     }
 
-    void parsePopulate (juce::StringArray args, juce::ValueTree node)
+    void parsePopulate (const juce::StringArray& args, juce::ValueTree node)
     {
         setProperty (node, PropertyIds::populate, makeTextList (args, true));
         setProperty (node, PropertyIds::fileType, args[0].trim());
@@ -82,7 +98,7 @@ namespace WidgetTree
             setProperty (node, PropertyIds::text, juce::String());
     }
 
-    void parseImgFile (juce::StringArray args, juce::ValueTree node, juce::String widgetType)
+    void parseImgFile (const juce::StringArray& args, juce::ValueTree node, const juce::String& widgetType)
     {
         const auto kind = args[0].trim();
         const auto file = args[1].trim();
@@ -98,7 +114,7 @@ namespace WidgetTree
                          file);
     }
 
-    void parseFilmstrip (juce::StringArray args, juce::ValueTree node)
+    void parseFilmstrip (const juce::StringArray& args, juce::ValueTree node)
     {
         setProperty (node, PropertyIds::filmStripImage, args[0].trim());
         setProperty (node, PropertyIds::filmStripFrames, args[1].trim());
@@ -106,7 +122,7 @@ namespace WidgetTree
         setProperty (node, PropertyIds::filmStripRemoveFrom2, args[3].trim());
     }
 
-    void parseColourArrayItem (juce::StringArray args, juce::ValueTree node, juce::String fullIdentifier, bool tableFlag)
+    void parseColourArrayItem (const juce::StringArray& args, juce::ValueTree node, const juce::String& fullIdentifier, bool tableFlag)
     {
         const auto index = colourArrayIndex (fullIdentifier);
 
@@ -134,22 +150,22 @@ namespace WidgetTree
         while (colours.size() < index + 1)
             colours.add ("0");
 
-        colours.set (index, parseColour (args.joinIntoString (",")).toString());
+        colours.set (index, parseColourPieces (args).toString());
         setProperty (node, property, colours);
     }
 
-    void parseImport (juce::StringArray args, juce::ValueTree node, juce::String kind)
+    void parseImport (const juce::StringArray& args, juce::ValueTree node, const juce::String& kind)
     {
         setProperty (node, kind == "bundle" ? PropertyIds::bundle : PropertyIds::importfiles, makeTextList (args, true));
     }
 
-    void parseCellData (juce::StringArray args, juce::String rawArgumentText, juce::ValueTree node)
+    void parseCellData (const juce::StringArray& args, const juce::String& rawArgumentText, juce::ValueTree node)
     {
         setProperty (node, PropertyIds::celldata,
                      juce::Array<juce::var> { readInteger (args[0]), readInteger (args[1]), textAfterLastComma (rawArgumentText) });
     }
 
-    void parseEscapedText (juce::StringArray args, juce::ValueTree node, juce::String identifier, bool popupFlag)
+    void parseEscapedText (const juce::StringArray& args, juce::ValueTree node, const juce::String& identifier, bool popupFlag)
     {
         juce::var texts;
 
@@ -167,7 +183,7 @@ namespace WidgetTree
         setProperty (node, identifier, texts);
     }
 
-    void parsePrefixItem (juce::StringArray args, juce::String rawArgumentText, juce::ValueTree node, juce::String identifier)
+    void parsePrefixItem (const juce::StringArray& args, const juce::String& rawArgumentText, juce::ValueTree node, const juce::String& identifier)
     {
         constexpr int minimumLabels = 64;
         juce::StringArray labels;
@@ -203,7 +219,7 @@ namespace WidgetTree
         setProperty (node, identifier, labels);
     }
 
-    void parseChannels (juce::StringArray args, juce::ValueTree node, juce::String identifier)
+    void parseChannels (const juce::StringArray& args, juce::ValueTree node, const juce::String& identifier)
     {
         if (identifier == "widgetArray")
         {
@@ -228,25 +244,33 @@ namespace WidgetTree
         if (identifier != "channel" && identifier != "channels" && identifier != "channelArray")
             return;
 
-        const auto channels = parseTextList (args);
-        setProperty (node, PropertyIds::channel, channels);
+        auto channels = trimmedTexts (args);
+        const auto first = channels.getReference (0);
+        const auto second = channels.size() == 2 ? channels.getReference (1) : juce::var();
+        setOwnList (node, PropertyIds::channel, std::move (channels));
 
-        if (channels.size() == 2)
+        if (! second.isVoid())
         {
-            setProperty (node, PropertyIds::xChannel, channels[0]);
-            setProperty (node, PropertyIds::yChannel, channels[1]);
+            setProperty (node, PropertyIds::xChannel, first);
+            setProperty (node, PropertyIds::yChannel, second);
         }
 
-        setProperty (node, PropertyIds::name, channels[0]);
+        setProperty (node, PropertyIds::name, first);
     }
 
-    juce::var parseTextList (juce::StringArray args)
+    juce::Array<juce::var> trimmedTexts (const juce::StringArray& args)
     {
         juce::Array<juce::var> list;
+        list.ensureStorageAllocated (args.size());
 
         for (int i = 0; i < juce::jmax (1, args.size()); ++i)
             list.add (args[i].trim());
 
         return list;
+    }
+
+    juce::var parseTextList (const juce::StringArray& args)
+    {
+        return trimmedTexts (args);
     }
 }

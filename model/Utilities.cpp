@@ -1,6 +1,8 @@
 #include "Utilities.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <iterator>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +10,67 @@
 
 namespace
 {
+
+    /** A plain decimal of at most 15 digits (leading zeros before the point aside) and a value
+        other than zero, read as
+        the double nearest to it, which is what strtod gives: the digits and a power of ten up
+        to 1e22 are exact doubles, and one division of exact doubles rounds correctly. False for
+        anything else (a zero keeps the sign rules of JUCE's reader), which the caller reads
+        the slow way. Most numbers of a document are like this. */
+    bool readPlainDecimal (juce::CharPointer_UTF8 p, double& result)
+    {
+        static constexpr double powersOfTen[] { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+        constexpr int maximumDigits = 15;
+
+        const auto negative = *p == '-';
+
+        if (negative || *p == '+')
+            ++p;
+
+        std::uint64_t mantissa = 0;
+        int digits = 0, fractionDigits = 0;
+        bool point = false;
+
+        for (;; ++p)
+        {
+            const auto c = *p;
+
+            if (c >= '0' && c <= '9')
+            {
+                // JUCE's reader counts every digit after the point, and gives up digits past
+                // its limit, so a zero there counts as much as any other digit.
+                if (point)
+                    ++fractionDigits;
+                else if (mantissa == 0 && c == '0')
+                    continue;
+
+                if (++digits > maximumDigits)
+                    return false;
+
+                mantissa = mantissa * 10 + static_cast<std::uint64_t> (c - '0');
+            }
+            else if (c == '.' && ! point)
+            {
+                point = true;
+            }
+            else
+            {
+                break;
+            }
+        }
+
+        const auto next = *p;
+
+        if (mantissa == 0 || next == '.' || next == 'e' || next == 'E'
+            || fractionDigits >= static_cast<int> (std::size (powersOfTen)))
+            return false;
+
+        const auto value = static_cast<double> (mantissa) / powersOfTen[fractionDigits];
+        result = negative ? -value : value;
+        return true;
+    }
+
     MessageBoxHandler& installedMessageBoxHandler()
     {
         static MessageBoxHandler handler;
@@ -167,6 +230,9 @@ double readDouble (const juce::String& text)
 {
     // Walk the number the way JUCE's reader does, up to its exponent digits.
     auto p = text.getCharPointer().findEndOfWhitespace();
+
+    if (double plain = 0.0; readPlainDecimal (p, plain))
+        return plain;
 
     if (*p == '-' || *p == '+')
         ++p;

@@ -53,10 +53,30 @@ namespace
         return skipWhitespace (start, end) == end;
     }
 
-    juce::String textWithout (Position start, Position end, juce::juce_wchar unwanted)
+    juce::String textWithout (Position start, Position end, char unwanted)
     {
-        const juce::String text (start, end);
-        return text.containsChar (unwanted) ? text.removeCharacters (juce::String::charToString (unwanted)) : text;
+        // Most pieces hold no unwanted character: they are copied once, without a second pass.
+        const auto* first = start.getAddress();
+        const auto length = static_cast<size_t> (end.getAddress() - first);
+
+        if (std::memchr (first, unwanted, length) == nullptr)
+            return { start, end };
+
+        // An ASCII byte is never part of a longer UTF-8 sequence, so dropping its bytes
+        // leaves valid text. Short pieces, the usual kind, are gathered on the stack.
+        constexpr size_t bufferSize = 256;
+
+        if (length > bufferSize)
+            return juce::String (start, end).removeCharacters (juce::String::charToString (static_cast<juce::juce_wchar> (unwanted)));
+
+        char kept[bufferSize];
+        size_t keptLength = 0;
+
+        for (size_t i = 0; i < length; ++i)
+            if (first[i] != unwanted)
+                kept[keptLength++] = first[i];
+
+        return { Position (kept), Position (kept + keptLength) };
     }
 }
 

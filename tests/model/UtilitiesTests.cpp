@@ -301,3 +301,44 @@ TEST (ShowMessageBox, ShowsAnAlertThatClosesAsynchronously)
         EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     }
 }
+
+// readDouble has a quick path for plain decimals: it must give the very bits JUCE's reader
+// gives, zero's sign included, on both sides of the path's limits.
+TEST (ReadDouble, ReadsPlainDecimalsAsJuceReadsThem)
+{
+    const char* const texts[] { "60", "-60", "+7", "007", "0.5", "0.01", "-0.01", " 123.456 ", "1.", ".25",
+                                "0", "-0", "-0.0", "+0", "0.000", "3.14159265358979", "123456789012345",
+                                "1234567890123456", "12345678901234567890", "0.1234567890123456789",
+                                "0.0000000000000000000001", "0.00000000000000000000001", "1.5.5", "2e3",
+                                "4E-1", "9,5", "12abc", "-", ".", "1e", "0.1)", "99999999999999.9" };
+
+    auto check = [] (const juce::String& text)
+    {
+        const auto read = readDouble (text);
+        const auto expected = text.getDoubleValue();
+        EXPECT_EQ (std::memcmp (&read, &expected, sizeof (double)), 0) << text << ": " << read << " / " << expected;
+    };
+
+    for (auto* text : texts)
+        check (text);
+
+    // Random decimals of up to 17 digits with the point anywhere in them.
+    juce::Random random (22);
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        juce::String text (random.nextBool() ? "-" : "");
+        const auto length = 1 + random.nextInt (17);
+        const auto point = random.nextInt (length + 1);
+
+        for (int k = 0; k < length; ++k)
+        {
+            if (k == point)
+                text << ".";
+
+            text << juce::String::charToString (static_cast<juce::juce_wchar> ('0' + random.nextInt (10)));
+        }
+
+        check (text);
+    }
+}
