@@ -58,6 +58,8 @@ TambornPluginEditor::~TambornPluginEditor()
 {
     setLookAndFeel (nullptr);
     popupWindows.clear();
+    // Detached first, so that a repaint while a widget tears down stops at the form.
+    viewportContainer->removeChildComponent (&form);
     widgetComponents.clear();
     processor.editorIsOpen = false;
     detachOpenGLContext();

@@ -60,8 +60,6 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
     const auto backgroundPicture = WidgetTree::getString (node, PropertyIds::imgsliderbg);
     widgetData.addListener (this);
 
-    setName (WidgetTree::getString (node, PropertyIds::name));
-    slider.setName (getName());
     addAndMakeVisible (slider);
     addAndMakeVisible (thumb);
 
@@ -103,7 +101,9 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
     slider.setTextValueSuffix (valuePostfix);
     slider.onValueChange = [this] { onInnerValueChange(); };
 
+    // The common properties name the widget; the inner slider takes the same name.
     applyCommonProperties (*this, node);
+    slider.setName (getName());
 }
 
 TambornSlider::~TambornSlider()
