@@ -24,7 +24,6 @@ TambornPluginEditor::TambornPluginEditor (TambornPluginProcessor& owner)
 
     viewportContainer = std::make_unique<ViewportContainer>();
     addAndMakeVisible (*viewportContainer);
-    viewportContainer->addAndMakeVisible (form);
 
     viewport = std::make_unique<juce::Viewport>();
     addAndMakeVisible (*viewport);
@@ -37,7 +36,10 @@ TambornPluginEditor::TambornPluginEditor (TambornPluginProcessor& owner)
     form.addKeyListener (this);
     setWantsKeyboardFocus (false);
 
+    // The form joins the editor once it is filled: a repaint while a widget is placed then
+    // stops at the form rather than climbing through the viewport to the editor.
     buildWidgets (processor.widgetTree);
+    viewportContainer->addAndMakeVisible (form);
     resized();
     writeControlChannel (ReservedChannels::IS_EDITOR_OPEN, 1.0f);
 
@@ -56,6 +58,8 @@ TambornPluginEditor::~TambornPluginEditor()
 {
     setLookAndFeel (nullptr);
     popupWindows.clear();
+    // Detached first, so that a repaint while a widget tears down stops at the form.
+    viewportContainer->removeChildComponent (&form);
     widgetComponents.clear();
     processor.editorIsOpen = false;
     detachOpenGLContext();

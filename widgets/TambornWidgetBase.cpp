@@ -253,15 +253,16 @@ void TambornWidgetBase::resolveImageFiles (juce::Component& component, const juc
     resolveImageFile (component, node, csdFilePath, *image);
 }
 
-void TambornWidgetBase::resolveImageFile (juce::Component& component, const juce::ValueTree& node,
+bool TambornWidgetBase::resolveImageFile (juce::Component& component, const juce::ValueTree& node,
                                           const juce::String& csdFilePath, const juce::Identifier& image)
 {
     // An empty name names no image; it is skipped before any look at the disk.
     const auto name = WidgetTree::getString (node, image);
     if (name.isEmpty())
-        return;
+        return false;
 
     const auto imageFile = juce::File (csdFilePath).getParentDirectory().getChildFile (name);
     if (imageFile.existsAsFile())
         component.getProperties().set (image, imageFile.getFullPathName());
+    return true;
 }

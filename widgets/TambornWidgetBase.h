@@ -41,8 +41,9 @@ public:
         exists. Kinds: "groupbox", "buttonon", "buttonoff", "buttonover", "sliderbg", "slider". */
     static void resolveImageFiles (juce::Component& component, const juce::ValueTree& node,
                                    const juce::String& csdFilePath, const juce::String& kind);
-    /** The same for the image identifier itself, sparing the kind's text. */
-    static void resolveImageFile (juce::Component& component, const juce::ValueTree& node,
+    /** The same for the image identifier itself, sparing the kind's text. Returns whether
+        the node names an image there at all, found or not. */
+    static bool resolveImageFile (juce::Component& component, const juce::ValueTree& node,
                                   const juce::String& csdFilePath, const juce::Identifier& image);
 
     int pivotX = 0;

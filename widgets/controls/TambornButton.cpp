@@ -15,8 +15,9 @@ TambornButton::TambornButton (juce::ValueTree widgetNode, EditorServices& editor
     applyCommonProperties (*this, node);
     showTextItem (intValue);
 
-    if (const auto tooltip = WidgetTree::getString (node, PropertyIds::popupText); tooltip.isNotEmpty())
-        setTooltip (tooltip);
+    // The common properties have read the tooltip's text.
+    if (popupText.isNotEmpty())
+        setTooltip (popupText);
 
     setClickingTogglesState (true);
     setToggleState (intValue != 0, juce::dontSendNotification);
@@ -24,15 +25,16 @@ TambornButton::TambornButton (juce::ValueTree widgetNode, EditorServices& editor
     if (const auto group = WidgetTree::getString (node, PropertyIds::radioGroup); group.isNotEmpty())
         setRadioGroupId (editor.radioGroupIdFor (group));
 
-    for (const auto* kind : { "buttonon", "buttonoff", "buttonover" })
-        resolveImageFiles (*this, node, csdFile, kind);
+    auto namesImage = false;
+    for (const auto* image : { &PropertyIds::imgbuttonon, &PropertyIds::imgbuttonoff, &PropertyIds::imgbuttonover })
+        namesImage = resolveImageFile (*this, node, csdFile, *image) || namesImage;
 
     applyColours (*this, node, true);
 
     if (editor.formStyle() == "legacy")
         return;
 
-    const auto isFlat = WidgetTree::getString (node, PropertyIds::style) == "flat" && hasNoImages (node);
+    const auto isFlat = WidgetTree::getString (node, PropertyIds::style) == "flat" && ! namesImage;
 
     if (isFlat)
         editor.widgetFont().setStyleFlags (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));

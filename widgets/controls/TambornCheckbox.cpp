@@ -29,8 +29,8 @@ TambornCheckbox::TambornCheckbox (juce::ValueTree node, EditorServices& ownerEdi
     applyCommonProperties (*this, node);
 
     const auto documentPath = owner->getProcessor().documentFile.getFullPathName();
-    resolveImageFiles (*this, node, documentPath, "buttonon");
-    resolveImageFiles (*this, node, documentPath, "buttonoff");
+    resolveImageFile (*this, node, documentPath, PropertyIds::imgbuttonon);
+    resolveImageFile (*this, node, documentPath, PropertyIds::imgbuttonoff);
 
     // Only an exact 1 ticks the box at start; later node values tick it above 0.9.
     setToggleState (value == 1.0f, juce::dontSendNotification);

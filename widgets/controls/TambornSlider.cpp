@@ -60,8 +60,6 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
     const auto backgroundPicture = WidgetTree::getString (node, PropertyIds::imgsliderbg);
     widgetData.addListener (this);
 
-    setName (WidgetTree::getString (node, PropertyIds::name));
-    slider.setName (getName());
     addAndMakeVisible (slider);
     addAndMakeVisible (thumb);
 
@@ -83,11 +81,18 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
     if (! usingFilmStrip)
         loadPictures (thumbPicture, backgroundPicture);
 
-    applyColourProperties (node);
+    const auto flat = WidgetTree::getString (node, PropertyIds::style) == "flat"
+                   && thumbPicture.isEmpty() && backgroundPicture.isEmpty();
+
+    // Taking the flat look rebuilds the inner slider's look with the colours stored by
+    // then, so a flat slider skips the rebuild that the colours would make on their own.
+    storeColourProperties (node);
+    if (! flat)
+        slider.lookAndFeelChanged();
+
     updateValueBox (truncated (valueTextBox));
 
-    if (WidgetTree::getString (node, PropertyIds::style) == "flat"
-        && thumbPicture.isEmpty() && backgroundPicture.isEmpty())
+    if (flat)
     {
         LookFont::attach (slider, owner->widgetFont());
         slider.setLookAndFeel (&lookAndFeels->flat);
@@ -96,7 +101,9 @@ TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
     slider.setTextValueSuffix (valuePostfix);
     slider.onValueChange = [this] { onInnerValueChange(); };
 
+    // The common properties name the widget; the inner slider takes the same name.
     applyCommonProperties (*this, node);
+    slider.setName (getName());
 }
 
 TambornSlider::~TambornSlider()
@@ -268,12 +275,18 @@ juce::Label& TambornSlider::showCaption (const juce::String& caption)
 
 void TambornSlider::applyColourProperties (const juce::ValueTree& node)
 {
+    storeColourProperties (node);
+    slider.lookAndFeelChanged();
+}
+
+void TambornSlider::storeColourProperties (const juce::ValueTree& node)
+{
     using ComponentColours::store;
 
     const auto fontColour = colourOf (node, PropertyIds::fontColour);
     const auto textBoxColour = colourOf (node, PropertyIds::textBoxColour);
 
-    // The inner slider rebuilds its look once, at the end, rather than on each colour.
+    // The inner slider rebuilds its look once, after all colours, rather than on each colour.
     store (slider, juce::Slider::thumbColourId, colourOf (node, PropertyIds::colour));
     store (slider, juce::Slider::backgroundColourId, colourOf (node, PropertyIds::backgroundColour));
     store (slider, juce::Slider::trackColourId, colourOf (node, PropertyIds::trackerColour));
@@ -301,7 +314,6 @@ void TambornSlider::applyColourProperties (const juce::ValueTree& node)
 
     writeLookProperties (node);
     store (slider, juce::Label::outlineColourId, innerLabelColour);
-    slider.lookAndFeelChanged();
 }
 
 void TambornSlider::updateValueBox (int valueBoxMode)

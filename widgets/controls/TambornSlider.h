@@ -80,7 +80,9 @@ private:
     void configureSlider (const juce::ValueTree& node);
     void loadFilmStrip (const juce::ValueTree& node);
     void loadPictures (const juce::String& thumbName, const juce::String& backgroundName);
+    /** Stores the node's colours and look values, then rebuilds the inner slider's look. */
     void applyColourProperties (const juce::ValueTree& node);
+    void storeColourProperties (const juce::ValueTree& node);
     void writeLookProperties (const juce::ValueTree& node);
     void updateValueBox (int valueBoxMode);
     void placeValueBox();
