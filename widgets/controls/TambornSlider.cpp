@@ -118,6 +118,8 @@ void TambornSlider::writeLookProperties (const juce::ValueTree& node)
 {
     auto& properties = slider.getProperties();
     properties.set (trackerthicknessKey, WidgetTree::getNumber (node, PropertyIds::trackerThickness));
+    properties.set (trackerinnerradiusKey, WidgetTree::getNumber (node, PropertyIds::trackerInsideRadius));
+    properties.set (trackerouterradiusKey, WidgetTree::getNumber (node, PropertyIds::trackerOutsideRadius));
     properties.set (trackerbgcolourKey, WidgetTree::getString (node, PropertyIds::trackerBackgroundColour));
     properties.set (markercolourKey, WidgetTree::getString (node, PropertyIds::markerColour));
     properties.set (markerthicknessKey, WidgetTree::getNumber (node, PropertyIds::markerThickness));
@@ -141,11 +143,8 @@ void TambornSlider::configureSlider (const juce::ValueTree& node)
     trackerInsideRadius = WidgetTree::getNumber (node, PropertyIds::trackerInsideRadius);
     trackerOutsideRadius = WidgetTree::getNumber (node, PropertyIds::trackerOutsideRadius);
 
-    auto& properties = slider.getProperties();
-    properties.set (trackerthicknessKey, trackerThickness);
-    properties.set (trackerinnerradiusKey, trackerInsideRadius);
-    properties.set (trackerouterradiusKey, trackerOutsideRadius);
-    properties.set (PropertyIds::trackerCentre, WidgetTree::getNumber (node, PropertyIds::trackerCentre));
+    // The tracker's other look values go with the colours (writeLookProperties).
+    slider.getProperties().set (PropertyIds::trackerCentre, WidgetTree::getNumber (node, PropertyIds::trackerCentre));
 
     // The model keeps max above min; an equal pair still needs a range the slider accepts.
     slider.setSkewFactor (skew > 0.0f ? skew : 1.0f, false);
@@ -655,11 +654,6 @@ void TambornSlider::valueTreePropertyChanged (juce::ValueTree& node, const juce:
 
     valueTextBox = WidgetTree::getNumber (node, PropertyIds::valueTextBox);
     updateValueBox (truncated (valueTextBox));
-
-    auto& properties = slider.getProperties();
-    properties.set (trackerthicknessKey, WidgetTree::getNumber (node, PropertyIds::trackerThickness));
-    properties.set (trackerinnerradiusKey, WidgetTree::getNumber (node, PropertyIds::trackerInsideRadius));
-    properties.set (trackerouterradiusKey, WidgetTree::getNumber (node, PropertyIds::trackerOutsideRadius));
 
     onCommonPropertyChanged (*this, node, property);
 
