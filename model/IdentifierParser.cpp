@@ -179,8 +179,7 @@ namespace
         if (containsAscii (text, "\t"))
             text = text.replaceCharacter ('\t', ' ');
 
-        // Paths and file patterns may hold ";", so these texts have no comments.
-        if (containsAscii (text, ";") && ! containsAscii (text, "svgElement") && ! containsAscii (text, "populate"))
+        if (WidgetTree::hasLineComment (text))
             text = text.upToFirstOccurrenceOf (";", false, false);
 
         const auto trimmed = text.trim();
@@ -259,6 +258,11 @@ namespace
 
 namespace WidgetTree
 {
+    bool hasLineComment (const juce::String& text)
+    {
+        return containsAscii (text, ";") && ! containsAscii (text, "svgElement") && ! containsAscii (text, "populate");
+    }
+
     void parseIdentifiers (juce::ValueTree node, juce::String text)
     {
         const auto svgText = containsAscii (text, "svgElement");

@@ -71,6 +71,10 @@ namespace WidgetTree
     /** Applies the identifier(arguments) groups of a text to a node. */
     void parseIdentifiers (juce::ValueTree node, juce::String text);
 
+    /** Whether a ";" in a widget line opens a comment, which runs to the line's end. Paths
+        and file patterns may hold ";", so a line with an svgElement or populate has none. */
+    bool hasLineComment (const juce::String& text);
+
     // Colours -------------------------------------------------------------------------------
     /** Reads a colour from "r, g, b", "r, g, b, a", a grey level 1..255 or a colour name;
         "0", an unknown name and the empty text give white; two, five or more pieces give

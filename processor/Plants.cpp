@@ -83,7 +83,7 @@ namespace
 
         // The GUI-section parse cuts a line at its first ";" by this rule; groups added after
         // it would be lost.
-        if (code.containsChar (';') && ! code.contains ("svgElement") && ! code.contains ("populate"))
+        if (WidgetTree::hasLineComment (code))
         {
             comment = code.fromFirstOccurrenceOf (";", true, false);
             code = code.upToFirstOccurrenceOf (";", false, false);

@@ -144,7 +144,7 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         const auto expectedChannel = likelyChannel (text);
         const auto opens = containsAscii (text, "{"), closes = containsAscii (text, "}");
 
-        if (containsAscii (text, ";") && ! containsAscii (text, "svgElement") && ! containsAscii (text, "populate"))
+        if (WidgetTree::hasLineComment (text))
             text = text.upToFirstOccurrenceOf (";", false, false);
         const auto comment = containsAscii (text, ";") ? text.fromFirstOccurrenceOf (";", true, false) : juce::String();
 
