@@ -1,6 +1,7 @@
 #include "TambornXYPad.h"
 
 #include <EditorServices.h>
+#include <LookFont.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -269,7 +270,7 @@ void TambornXYPad::paint (juce::Graphics& g)
     g.drawRoundedRectangle (static_cast<float> (outlineThickness / 2), static_cast<float> (outlineThickness / 2), w - t, h - t, 5.0f, t);
 
     auto font = owner->widgetFont();
-    if (font.getHeight() > 900.0f)
+    if (! LookFont::isDocumentFont (font))
         font = juce::Font (juce::Font::getDefaultSansSerifFontName(), 11.5f, juce::Font::bold);
     const auto caption = textValue.replace ("\\n", "\n");
     const auto textWidth = font.getStringWidth (caption);

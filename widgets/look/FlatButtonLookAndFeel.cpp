@@ -17,7 +17,7 @@ juce::Font FlatButtonLookAndFeel::fontOfHeight (const juce::Component& component
 {
     auto& font = fontOf (component);
 
-    if (font.getHeight() > 900.0f)
+    if (! LookFont::isDocumentFont (font))
         return juce::Font (height, juce::Font::plain);
 
     font.setHeight (height);
@@ -38,7 +38,7 @@ juce::Font FlatButtonLookAndFeel::getLabelFont (juce::Label& label)
 {
     const auto& font = fontOf (label);
 
-    if (font.getHeight() > 900.0f)
+    if (! LookFont::isDocumentFont (font))
         return juce::Font (14.0f);
 
     return font;
@@ -49,7 +49,7 @@ juce::Font FlatButtonLookAndFeel::getSliderPopupFont (juce::Slider& slider)
     auto& font = fontOf (slider);
     const auto styleFlags = font.getStyleFlags() | juce::Font::bold;
 
-    if (font.getHeight() > 900.0f)
+    if (! LookFont::isDocumentFont (font))
         return juce::Font (15.0f, styleFlags);
 
     font.setHeight (15.0f);

@@ -45,3 +45,8 @@ juce::Font& LookFont::of (const juce::Component& component, const juce::LookAndF
 
     return fallback;
 }
+
+bool LookFont::isDocumentFont (const juce::Font& font)
+{
+    return font.getHeight() <= 900.0f;
+}

@@ -17,4 +17,8 @@ namespace LookFont
     /** The font of the component, or of the nearest ancestor that look also draws, or else
         fallback, the look's own. */
     juce::Font& of (const juce::Component&, const juce::LookAndFeel& look, juce::Font& fallback);
+
+    /** True when the font is the document's own typeface, false for the marker of a document
+        that names none: a height above 900. */
+    bool isDocumentFont (const juce::Font& font);
 }

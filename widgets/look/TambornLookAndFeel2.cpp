@@ -7,14 +7,9 @@ TambornLookAndFeel2::TambornLookAndFeel2() = default;
 
 TambornLookAndFeel2::~TambornLookAndFeel2() = default;
 
-bool TambornLookAndFeel2::isDocumentFont (const juce::Font& font)
-{
-    return font.getHeight() <= 900.0f;
-}
-
 bool TambornLookAndFeel2::hasCustomFont() const
 {
-    return isDocumentFont (customFont);
+    return LookFont::isDocumentFont (customFont);
 }
 
 juce::Font& TambornLookAndFeel2::fontOf (const juce::Component& component)
@@ -26,7 +21,7 @@ juce::Font TambornLookAndFeel2::sizedFont (const juce::Component& component, flo
 {
     auto& font = fontOf (component);
 
-    if (! isDocumentFont (font))
+    if (! LookFont::isDocumentFont (font))
         return { height, boldWhenPlain ? juce::Font::bold : juce::Font::plain };
 
     font.setHeight (height);

@@ -135,9 +135,6 @@ private:
     /** The font the component is drawn in: its widget's own, else customFont. */
     juce::Font& fontOf (const juce::Component&);
 
-    /** True when the font is one of the document's own rather than the "none" marker. */
-    static bool isDocumentFont (const juce::Font&);
-
     /** The font of button text, combo boxes and labels: a plain or bold font of that height
         when the component's font is not the document's, else that font resized to it. */
     juce::Font sizedFont (const juce::Component&, float height, bool boldWhenPlain);

@@ -1,5 +1,7 @@
 #include "TambornLookAndFeel2.h"
 
+#include "LookFont.h"
+
 namespace
 {
     /** The on and off skins of a button, usable only as a pair of existing picture files. */
@@ -95,7 +97,7 @@ void TambornLookAndFeel2::drawButtonText (juce::Graphics& g, juce::TextButton& b
     const auto width = button.getWidth();
     const auto height = button.getHeight();
     const auto& ownFont = fontOf (button);
-    const auto font = isDocumentFont (ownFont) ? ownFont : juce::Font (juce::jmin ((float) height * 0.6f, 15.0f));
+    const auto font = LookFont::isDocumentFont (ownFont) ? ownFont : juce::Font (juce::jmin ((float) height * 0.6f, 15.0f));
     g.setFont (font);
 
     const auto isOn = button.getToggleState();
@@ -151,7 +153,7 @@ void TambornLookAndFeel2::drawToggleButton (juce::Graphics& g, juce::ToggleButto
         g.setOpacity (0.5f);
 
     const auto& ownFont = fontOf (button);
-    g.setFont (isDocumentFont (ownFont) ? ownFont : juce::Font());
+    g.setFont (LookFont::isDocumentFont (ownFont) ? ownFont : juce::Font());
     juce::Font::setFallbackFontName ("DejaVu Sans");
 
     if (button.getButtonText().isNotEmpty())

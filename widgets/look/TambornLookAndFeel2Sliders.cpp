@@ -1,5 +1,7 @@
 #include "TambornLookAndFeel2.h"
 
+#include "LookFont.h"
+
 #include "Utilities.h"
 
 namespace
@@ -64,7 +66,7 @@ juce::Font TambornLookAndFeel2::getSliderPopupFont (juce::Slider& slider)
 {
     auto& font = fontOf (slider);
 
-    if (! isDocumentFont (font))
+    if (! LookFont::isDocumentFont (font))
         return { 15.0f, juce::Font::bold };
 
     font.setHeight (15.0f);

@@ -1,4 +1,6 @@
 #include "TambornLookAndFeel2.h"
+
+#include "LookFont.h"
 #include "TitleBarDrawing.h"
 
 #include "Utilities.h"
@@ -122,7 +124,7 @@ void TambornLookAndFeel2::drawGroupComponentOutline (juce::Graphics& g, int widt
     }
 
     const auto& ownFont = fontOf (group);
-    const auto font = isDocumentFont (ownFont) ? ownFont : juce::Font ("DejaVu Sans", 12.5f, juce::Font::bold);
+    const auto font = LookFont::isDocumentFont (ownFont) ? ownFont : juce::Font ("DejaVu Sans", 12.5f, juce::Font::bold);
     juce::Font::setFallbackFontName ("DejaVu Sans");
 
     g.setFont (font);
