@@ -246,10 +246,11 @@ namespace WidgetTree
 
         auto channels = trimmedTexts (args);
         const auto first = channels.getReference (0);
-        const auto second = channels.size() == 2 ? channels.getReference (1) : juce::var();
+        const auto isPair = channels.size() == 2;
+        const auto second = isPair ? channels.getReference (1) : juce::var();
         setOwnList (node, PropertyIds::channel, std::move (channels));
 
-        if (! second.isVoid())
+        if (isPair)
         {
             setProperty (node, PropertyIds::xChannel, first);
             setProperty (node, PropertyIds::yChannel, second);

@@ -2,21 +2,20 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-
     /** A plain decimal of at most 15 digits (leading zeros before the point aside) and a value
-        other than zero, read as
-        the double nearest to it, which is what strtod gives: the digits and a power of ten up
-        to 1e22 are exact doubles, and one division of exact doubles rounds correctly. False for
-        anything else (a zero keeps the sign rules of JUCE's reader), which the caller reads
-        the slow way. Most numbers of a document are like this. */
+        other than zero, read as the double nearest to it, which is what strtod gives: the
+        digits and a power of ten up to 1e22 are exact doubles, and one division of exact
+        doubles rounds correctly. False for anything else (a zero keeps the sign rules of
+        JUCE's reader), which the caller reads the slow way. Most numbers of a document are
+        like this. */
     bool readPlainDecimal (juce::CharPointer_UTF8 p, double& result)
     {
         static constexpr double powersOfTen[] { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
