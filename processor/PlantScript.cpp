@@ -1,190 +1,237 @@
-// Plant scripts: JavaScript that prints a plant's GUI lines through the "Tamborn" object.
-#include "PlantScript.h"
+// Plant scripts: JavaScript that prints a plant's GUI lines through the "Tamborn" object. They
+// run in tamborn-plant-helper, a program of ours beside the module, under limits of stack,
+// memory and time: a script that recurses without end or fills memory ends the helper only.
+#include "PlantScriptProtocol.h"
+#include "TambornPluginProcessor.h"
 
+#include <HelperProgram.h>
 #include <Utilities.h>
 
-TambornPluginProcessor::TambornJavaClass::TambornJavaClass (TambornPluginProcessor& owner,
-                                                            juce::JavascriptEngine& scriptEngine)
-    : processor (owner), engine (scriptEngine)
-{
-    setMethod ("print", print);
-}
-
-juce::var TambornPluginProcessor::TambornJavaClass::print (const juce::var::NativeFunctionArgs& args)
-{
-    auto* self = dynamic_cast<TambornJavaClass*> (args.thisObject.getDynamicObject());
-    if (self == nullptr || args.numArguments == 0)
-        return juce::var::undefined();
-
-    auto& output = self->processor.scriptOutput;
-
-    if (output.size() >= self->processor.plantScriptLimits.lines)
-    {
-        // The engine ends the script with an error at its next statement.
-        self->reachedLineLimit = true;
-        self->engine.stop();
-    }
-    else
-    {
-        output.add (args.arguments[0].toString());
-    }
-
-    return juce::var::undefined();
-}
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
-    bool isIdentifierCharacter (juce::juce_wchar c)
+    /** How long past the script's own time-out the helper may take to start and report. */
+    constexpr double graceSeconds = 2.0;
+
+    /** What one run of the helper gave: the lines printed and, when the script did not end
+        well, the reason. */
+    struct HelperRun
     {
-        return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '$';
+        juce::StringArray lines;
+        bool finished = false;
+        juce::String error;
+        /** Why the helper could not start; empty when it started. */
+        juce::String startFailure;
+    };
+
+    enum class Exchange
+    {
+        ended,
+        timedOut,
+        tooLarge
+    };
+
+    /** Sends input to the helper on channel, then reads what it sends back until it closes its
+        end, at most maximumSize bytes and until the deadline (milliseconds on the hi-res
+        counter). */
+    Exchange exchange (int channel, const std::string& input, std::string& output, std::size_t maximumSize, double deadline)
+    {
+        std::size_t sent = 0;
+        bool inputClosed = false;
+
+        for (;;)
+        {
+            if (! inputClosed && sent == input.size())
+            {
+                ::shutdown (channel, SHUT_WR);
+                inputClosed = true;
+            }
+
+            const auto remaining = deadline - juce::Time::getMillisecondCounterHiRes();
+            if (remaining <= 0.0)
+                return Exchange::timedOut;
+
+            pollfd descriptor { channel, static_cast<short> (POLLIN | (inputClosed ? 0 : POLLOUT)), 0 };
+            if (::poll (&descriptor, 1, static_cast<int> (std::ceil (remaining))) < 0 && errno != EINTR)
+                return Exchange::ended;
+
+            if ((descriptor.revents & POLLOUT) != 0)
+            {
+                const auto written = ::send (channel, input.data() + sent, input.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+
+                if (written > 0)
+                    sent += static_cast<std::size_t> (written);
+                else if (written < 0 && errno != EAGAIN && errno != EINTR)
+                    inputClosed = true;  // The helper has gone; what it sent is still read.
+            }
+
+            if ((descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+            {
+                char buffer[65536];
+                const auto got = ::recv (channel, buffer, sizeof (buffer), MSG_DONTWAIT);
+
+                if (got > 0)
+                {
+                    output.append (buffer, static_cast<std::size_t> (got));
+                    if (output.size() > maximumSize)
+                        return Exchange::tooLarge;
+                }
+                else if (got == 0 || (errno != EAGAIN && errno != EINTR))
+                {
+                    return Exchange::ended;
+                }
+            }
+        }
     }
 
-    /** The digits at p, counted as p moves past them. */
-    template <typename Pointer, typename IsDigit>
-    int skipDigits (Pointer& p, IsDigit isDigit)
+    /** Waits for the helper to end, ending it by force after the deadline; its wait status. */
+    int reap (pid_t child, double deadline)
     {
-        int count = 0;
-        for (; isDigit (*p); ++p)
-            ++count;
-        return count;
+        int status = 0;
+        auto ended = ::waitpid (child, &status, WNOHANG);
+
+        while (ended == 0 && juce::Time::getMillisecondCounterHiRes() < deadline)
+        {
+            juce::Thread::sleep (1);
+            ended = ::waitpid (child, &status, WNOHANG);
+        }
+
+        if (ended == 0)
+        {
+            ::kill (child, SIGKILL);
+            ended = ::waitpid (child, &status, 0);
+        }
+
+        return ended == child ? status : -1;
     }
 
-    /** True when the number literal at p would overflow the script engine's readers, whose
-        results are then undefined: an integer of more than 18 decimal, 21 octal or 15
-        hexadecimal digits (read into a 64-bit integer), or an exponent of more than 9 digits
-        (read into an int). p moves past the literal. */
-    template <typename Pointer>
-    bool skipNumberThatOverflows (Pointer& p)
+    /** Why the helper ended without reporting the script's end. */
+    juce::String describeEnd (int status, Exchange exchanged)
     {
-        const auto isDecimal = [] (juce::juce_wchar c) { return juce::CharacterFunctions::isDigit (c); };
+        if (exchanged == Exchange::timedOut)
+            return "Execution timed-out";
 
-        if (*p == '0' && (p[1] == 'x' || p[1] == 'X'))
+        if (exchanged == Exchange::tooLarge)
+            return "the plant script helper sent more than its script may print";
+
+        if (status >= 0 && WIFSIGNALED (status))
         {
-            p += 2;
-            return skipDigits (p, [] (juce::juce_wchar c) { return juce::CharacterFunctions::getHexDigitValue (c) >= 0; }) > 15;
-        }
-
-        const auto octal = *p == '0';
-        const auto wholeDigits = skipDigits (p, isDecimal);
-        bool isInteger = true;
-
-        if (*p == '.')
-        {
-            isInteger = false;
-            ++p;
-            skipDigits (p, isDecimal);
-        }
-
-        if (*p == 'e' || *p == 'E')
-        {
-            auto exponent = p + 1;
-            if (*exponent == '+' || *exponent == '-')
-                ++exponent;
-
-            // An "e" without digits makes no number with a fraction: the engine then reads
-            // the whole digits alone as an integer.
-            isInteger = ! isDecimal (*exponent);
-            if (! isInteger)
+            switch (WTERMSIG (status))
             {
-                p = exponent;
-                if (skipDigits (p, isDecimal) > 9)
-                    return true;
+                case SIGSEGV:
+                case SIGBUS:  return "the script ran out of stack: does it recurse without end?";
+                case SIGXCPU:
+                case SIGKILL: return "Execution timed-out";
+                default:      return "the plant script helper ended with signal " + juce::String (WTERMSIG (status));
             }
         }
 
-        return isInteger && wholeDigits > (octal ? 21 : 18);
+        if (status >= 0 && WIFEXITED (status))
+            return "the plant script helper ended with exit code " + juce::String (WEXITSTATUS (status));
+
+        return "the plant script helper ended";
     }
 
-    /** True when a number literal of the script would overflow the script engine's readers
-        (skipNumberThatOverflows). Text in strings and comments does not count. */
-    bool hasOverflowingNumberLiteral (const juce::String& code)
+    HelperRun runInHelper (const juce::File& helper, const juce::String& script,
+                           const TambornPluginProcessor::PlantScriptLimits& limits)
     {
-        auto p = code.getCharPointer();
-        juce::juce_wchar previous = ' ';
+        HelperRun run;
+        int sockets[2];
 
-        while (! p.isEmpty())
+        // A socket rather than pipes: writes to an ended helper fail instead of raising SIGPIPE.
+        if (::socketpair (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
         {
-            const auto c = *p;
-
-            if (c == '"' || c == '\'')
-            {
-                for (++p; ! p.isEmpty() && *p != c; ++p)
-                    if (*p == '\\' && (++p).isEmpty())
-                        return false;
-
-                if (! p.isEmpty())
-                    ++p;
-                previous = c;
-                continue;
-            }
-
-            if (c == '/' && p[1] == '/')
-            {
-                while (! p.isEmpty() && *p != '\n')
-                    ++p;
-                previous = ' ';
-                continue;
-            }
-
-            if (c == '/' && p[1] == '*')
-            {
-                p += 2;
-                while (! p.isEmpty() && ! (*p == '*' && p[1] == '/'))
-                    ++p;
-                if (! p.isEmpty())
-                    p += 2;
-                previous = ' ';
-                continue;
-            }
-
-            const auto startsNumber = (juce::CharacterFunctions::isDigit (c) && ! isIdentifierCharacter (previous))
-                                   || (c == '.' && juce::CharacterFunctions::isDigit (p[1]));
-            if (startsNumber)
-            {
-                if (skipNumberThatOverflows (p))
-                    return true;
-
-                previous = '0';
-                continue;
-            }
-
-            previous = c;
-            ++p;
+            run.startFailure = std::strerror (errno);
+            return run;
         }
 
-        return false;
+        const auto program = helper.getFullPathName().toStdString();
+        int errorNumber = 0;
+        const auto child = startHelperProgram (program,
+                                         { "--seconds", juce::String (limits.seconds).toStdString(),
+                                           "--lines", std::to_string (limits.lines),
+                                           "--bytes", std::to_string (limits.bytes),
+                                           "--memory", std::to_string (limits.memoryMegabytes) },
+                                         sockets[1], errorNumber);
+        ::close (sockets[1]);
+
+        if (child < 0)
+        {
+            ::close (sockets[0]);
+            run.startFailure = juce::String (program) + ": " + juce::String (std::strerror (errorNumber));
+            return run;
+        }
+
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + (limits.seconds + graceSeconds) * 1000.0;
+        // Room for every line's record besides the text.
+        const auto maximumOutput = limits.bytes + (static_cast<std::size_t> (limits.lines) + 1) * PlantScriptProtocol::headerSize + 4096;
+        std::string output;
+        const auto exchanged = exchange (sockets[0], script.toStdString(), output, maximumOutput, deadline);
+        ::close (sockets[0]);
+
+        if (exchanged != Exchange::ended)
+            ::kill (child, SIGKILL);
+
+        const auto status = reap (child, deadline);
+
+        std::size_t position = 0;
+        char type = 0;
+        std::string text;
+
+        while (! run.finished && PlantScriptProtocol::readRecord (output, position, type, text))
+        {
+            const auto line = juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
+
+            if (type == PlantScriptProtocol::printedLine)
+            {
+                run.lines.add (line);
+            }
+            else
+            {
+                run.finished = true;
+                if (type != PlantScriptProtocol::finished)
+                    run.error = line.isNotEmpty() ? line : juce::String ("the script failed");
+            }
+        }
+
+        if (! run.finished)
+            run.error = describeEnd (status, exchanged);
+
+        return run;
     }
+}
+
+juce::File TambornPluginProcessor::defaultPlantScriptHelper()
+{
+    return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("tamborn-plant-helper");
 }
 
 void TambornPluginProcessor::runPlantScript (PlantRecord& record, const juce::String& script)
 {
-    juce::JavascriptEngine engine;
-    engine.maximumExecutionTime = juce::RelativeTime::seconds (plantScriptLimits.seconds);
-    auto* tambornObject = new TambornJavaClass (*this, engine);
-    engine.registerNativeObject ("Tamborn", tambornObject);
+    auto run = runInHelper (plantScriptHelper, script, plantScriptLimits);
+    scriptOutput = std::move (run.lines);
 
-    const auto code = script.replace ("$lt;", "<")
-                          .replace ("&amp;", "&")
-                          .replace ("$quote;", "\"")
-                          .replace ("$gt;", ">");
-
-    scriptOutput.clear();
-    const auto result = hasOverflowingNumberLiteral (code)
-                            ? juce::Result::fail ("a number in the script has too many digits")
-                            : engine.execute (code);
+    if (run.startFailure.isNotEmpty())
+    {
+        writeToConsole ("TAMBORN: plant scripts need their helper program, which could not start (" + run.startFailure + ")\n");
+        run.error = "the plant script helper could not start";
+    }
 
     // Lines printed before an error or a time-out are kept.
     record.guiCode.addLines (scriptOutput.joinIntoString ("\n"));
 
-    if (result.failed())
+    if (run.error.isNotEmpty())
     {
         auto* editor = getActiveEditor();
         auto& lookAndFeel = editor != nullptr ? editor->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
-        auto message = "javaScript Error:" + result.getErrorMessage();
-
-        if (tambornObject->reachedLineLimit)
-            message << " (a plant script prints at most " << plantScriptLimits.lines << " lines)";
-
-        showMessageBox (message, &lookAndFeel);
+        showMessageBox ("javaScript Error:" + run.error, &lookAndFeel);
     }
 }

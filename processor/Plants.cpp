@@ -1,6 +1,6 @@
 // Plants: reading plant files and expanding the document's instance lines into the
 // plants' widget lines, placed, scaled and prefixed by each instance.
-#include "PlantScript.h"
+#include "TambornPluginProcessor.h"
 
 #include <WidgetLineWriter.h>
 #include <WidgetTree.h>

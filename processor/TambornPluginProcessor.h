@@ -75,12 +75,12 @@ public:
 
     //==============================================================================
     // Import files and plants
-    class TambornJavaClass;
-
     /** Reads a plant file's root element into a new plant and puts its orchestra code into lines. */
     void readPlantXml (const juce::XmlElement& element, juce::StringArray& lines);
 
-    /** Runs a plant script; its printed lines are added to the plant's GUI lines. */
+    /** Runs a plant script in the plant script helper; its printed lines are added to the
+        plant's GUI lines, also those printed before an error. An error, a time-out or a
+        helper that ends early or cannot start shows "javaScript Error:" and the reason. */
     void runPlantScript (PlantRecord& record, const juce::String& script);
 
     /** Inserts the widget lines of the matching plants before every plant-instance line. */
@@ -93,16 +93,26 @@ public:
     juce::Array<PlantRecord> plants;
     juce::StringArray scriptOutput;
 
-    /** Bounds of one plant script run: its time, and the GUI lines it may print. A script that
-        prints in an endless loop is stopped at the line limit; without it, its time-out left
-        millions of widget lines for the load to build. */
+    /** Bounds of one plant script run: its time, the GUI lines it may print and their text,
+        and its memory. A script that prints in an endless loop is stopped at the line limit;
+        without it, its time-out left millions of widget lines for the load to build. */
     struct PlantScriptLimits
     {
         double seconds = 5.0;
         int lines = 4096;
+        /** The text of all its lines, in UTF-8 bytes: the host keeps it. */
+        std::size_t bytes = 16u << 20;
+        /** What the script may take beyond the helper's own memory. */
+        int memoryMegabytes = 256;
     };
 
     PlantScriptLimits plantScriptLimits;
+    /** The program that runs plant scripts, so that a script that overflows its stack or
+        fills its memory ends there and never in the host. */
+    juce::File plantScriptHelper = defaultPlantScriptHelper();
+    /** tamborn-plant-helper beside the running module: the plug-in's .so in the bundle, or
+        the test program. */
+    static juce::File defaultPlantScriptHelper();
     juce::Array<PlantInstance> plantInstances;
 
     //==============================================================================

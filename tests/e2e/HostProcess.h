@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 /** What the end-to-end tests share: scratch folders, copies of the built bundle and runs of
     tamborn-host. */
@@ -27,12 +28,21 @@ namespace E2e
     };
 
     /** Copies the built bundle into folder as Name.vst3 with Name.so inside: another plug-in,
-        paired with the document Name.csd beside the bundle ("Tamborn": the bundle as built). */
+        paired with the document Name.csd beside the bundle ("Tamborn": the bundle as built).
+        The helper programs beside the module stay executable. */
     inline juce::File installBundleAs (const juce::File& folder, const juce::String& name)
     {
         const auto bundle = folder.getChildFile (name + ".vst3");
-        EXPECT_TRUE (juce::File (juce::File (TAMBORN_BUNDLE_PATH).getFullPathName()).copyDirectoryTo (bundle));
+        const juce::File built (juce::File (TAMBORN_BUNDLE_PATH).getFullPathName());
+        EXPECT_TRUE (built.copyDirectoryTo (bundle));
         const auto modules = bundle.getChildFile ("Contents/x86_64-linux");
+        for (const auto& file : built.getChildFile ("Contents/x86_64-linux").findChildFiles (juce::File::findFiles, false))
+        {
+            if (::access (file.getFullPathName().toRawUTF8(), X_OK) == 0)
+            {
+                EXPECT_TRUE (modules.getChildFile (file.getFileName()).setExecutePermission (true));
+            }
+        }
         if (name != "Tamborn")
         {
             EXPECT_TRUE (modules.getChildFile ("Tamborn.so").moveFileTo (modules.getChildFile (name + ".so")));

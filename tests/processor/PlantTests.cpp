@@ -205,6 +205,132 @@ TEST (Plants, ScriptErrorsAndTimeOutsShowTheEnginesMessage)
     processor->runPlantScript (full, "for (var k = 0; k < 4096; k++) Tamborn.print (\"label bounds(0, 0, 5, 5)\");");
     EXPECT_EQ (full.guiCode.size(), limit);
     EXPECT_EQ (messages.texts.size(), 3);
+
+    // Few lines of ever longer text would fill the host with the text instead.
+    processor->plantScriptLimits.bytes = 1 << 20;
+    PlantRecord wordy;
+    processor->runPlantScript (wordy, "var text = ';'; for (var k = 0; k < 18; k++) text = text + text;\n"
+                                      "for (;;) Tamborn.print (text);");
+    EXPECT_EQ (wordy.guiCode.size(), 4);
+    EXPECT_EQ (wordy.guiCode[3].length(), 1 << 18);
+    ASSERT_EQ (messages.texts.size(), 4);
+    EXPECT_TRUE (messages.texts[3].startsWith ("javaScript Error:"));
+    EXPECT_TRUE (messages.texts[3].endsWith ("(a plant script prints at most 1 MB of text)")) << messages.texts[3];
+}
+
+namespace
+{
+    /** A document whose plant prints its slider and then runs away, beside a plant of plain
+        widget lines; instrument 1 plays at the level of the printed slider. */
+    juce::File writeRunawayDocument (const ScratchFolder& scratch, const juce::String& runaway)
+    {
+        scratch.write ("runaway.xml", "<plant>\n<namespace>tb</namespace>\n<name>runaway</name>\n<tamborncodescript>\n"
+                                      "Tamborn.print ('rslider bounds(0, 0, 50, 50), channel(\"level\"), range(0, 1, 0.4)');\n"
+                                      + runaway + "\n</tamborncodescript>\n</plant>");
+        scratch.write ("plain.xml", "<plant>\n<namespace>tb</namespace>\n<name>plain</name>\n<tamborncode>\n"
+                                    "button bounds(0, 0, 10, 10), channel(\"press\")\n</tamborncode>\n</plant>");
+        return scratch.write ("Synth.csd", makeDocument ("form caption(\"Runaway\") import(\"runaway.xml\", \"plain.xml\")\n"
+                                                         "runaway bounds(0, 0, 50, 50), channel(\"r_\"), namespace(\"tb\")\n"
+                                                         "plain bounds(60, 0, 10, 10), channel(\"p_\"), namespace(\"tb\")",
+                                                         "klevel chnget \"r_level\"\na1 oscili klevel, 330\nouts a1, a1"));
+    }
+
+    float peakOfRender (TambornPluginProcessor& processor)
+    {
+        processor.prepareToPlay (44100.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        float peak = 0.0f;
+        for (int block = 0; block < 8; ++block)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            peak = juce::jmax (peak, buffer.getMagnitude (0, 0, 512));
+        }
+        return peak;
+    }
+}
+
+// A script that overflows the stack or fills memory ends its helper, not the host: the load
+// goes on with the lines printed so far, as after a time-out.
+TEST (Plants, RunawayScriptsEndWithAnErrorAndTheLoadGoesOn)
+{
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* reason;
+        int printedLines;
+    };
+
+    const Case cases[] = {
+        { "recursion without end", "function deeper (n) { return deeper (n + 1) + 1; }\ndeeper (0);", "ran out of stack", 1 },
+        { "a string doubled for ever", "var text = 'x';\nfor (;;) text = text + text;", "out of memory", 1 },
+        { "recursion that prints on the way", "function deeper (n) { if (n == 100) Tamborn.print ('; deep'); return deeper (n + 1) + 1; }\ndeeper (0);",
+          "ran out of stack", 2 },
+    };
+
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE (test.name);
+        ScratchFolder scratch;
+        const auto document = writeRunawayDocument (scratch, test.script);
+        CapturedMessages messages;
+        auto processor = loadDocument (document);
+
+        // Once as loaded, once as reloaded.
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE (round);
+            ASSERT_EQ (processor->plants.size(), 2);
+            ASSERT_EQ (processor->plants[0].guiCode.size(), test.printedLines);
+            EXPECT_EQ (processor->plants[0].guiCode[0], "rslider bounds(0, 0, 50, 50), channel(\"level\"), range(0, 1, 0.4)");
+            EXPECT_TRUE (processor->widgetTree.getChildWithName ("r_level").isValid());
+            EXPECT_TRUE (processor->widgetTree.getChildWithName ("p_press").isValid());
+            EXPECT_EQ (processor->compileResult, 0);
+
+            ASSERT_EQ (messages.texts.size(), round + 1);
+            EXPECT_TRUE (messages.texts[round].startsWith ("javaScript Error:")) << messages.texts[round];
+            EXPECT_TRUE (messages.texts[round].contains (test.reason)) << messages.texts[round];
+
+            EXPECT_NEAR (peakOfRender (*processor), 0.4f, 0.01f);
+            processor->createCsound (processor->documentFile, false);
+        }
+    }
+}
+
+// Without its helper a plant's script fails with one console line; the rest of the load goes on.
+TEST (Plants, WithoutTheHelperTheScriptFailsAndTheLoadGoesOn)
+{
+    ScratchFolder scratch;
+    const auto document = writeRunawayDocument (scratch, "");
+    auto processor = loadDocument (document);
+    ASSERT_TRUE (processor->widgetTree.getChildWithName ("r_level").isValid());
+
+    CapturedMessages messages;
+    const auto missing = scratch.folder.getChildFile ("none").getChildFile ("tamborn-plant-helper");
+    processor->plantScriptHelper = missing;
+    const auto before = processor->consoleTail.getEndPosition();
+    processor->createCsound (processor->documentFile, false);
+
+    ASSERT_EQ (processor->plants.size(), 2);
+    EXPECT_TRUE (processor->plants[0].guiCode.isEmpty());
+    EXPECT_FALSE (processor->widgetTree.getChildWithName ("r_level").isValid());
+    EXPECT_TRUE (processor->widgetTree.getChildWithName ("p_press").isValid());
+    EXPECT_EQ (processor->compileResult, 0);
+    EXPECT_NEAR (peakOfRender (*processor), 0.0f, 1.0e-6f);
+
+    EXPECT_EQ (messages.texts, textLines ({ "javaScript Error:the plant script helper could not start" }));
+    juce::uint64 end = 0;
+    const auto console = juce::StringArray::fromLines (processor->consoleTail.getTextSince (before, end).trimEnd());
+    int mentions = 0;
+    for (const auto& line : console)
+        if (line.contains ("plant scripts need their helper program"))
+        {
+            ++mentions;
+            EXPECT_TRUE (line.contains (missing.getFullPathName() + ": No such file or directory")) << line;
+        }
+    EXPECT_EQ (mentions, 1) << console.joinIntoString ("\n");
 }
 
 TEST (Plants, ThePlantsOrchestraCodeMakesTheSound)

@@ -1,16 +1,15 @@
 #include "BrowserProcess.h"
 
+#include <HelperProgram.h>
+
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -61,38 +60,12 @@ void BrowserProcess::spawn (const juce::File& helperProgram, const juce::String&
         return;
     }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_adddup2 (&actions, sockets[1], 0);
-    posix_spawn_file_actions_adddup2 (&actions, sockets[1], 1);
-    posix_spawn_file_actions_addclosefrom_np (&actions, 3);
-
-    // The host's blocked and ignored signals are not the helper's business.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init (&attributes);
-    sigset_t signals;
-    sigemptyset (&signals);
-    posix_spawnattr_setsigmask (&attributes, &signals);
-
-    for (auto signal : { SIGPIPE, SIGCHLD, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2 })
-        sigaddset (&signals, signal);
-
-    posix_spawnattr_setsigdefault (&attributes, &signals);
-    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
     const auto path = helperProgram.getFullPathName().toStdString();
-    const auto origin = allowedOrigin.toStdString();
-    char* arguments[] = { const_cast<char*> (path.c_str()), const_cast<char*> ("--allow-origin"),
-                          const_cast<char*> (origin.c_str()), nullptr };
-
-    pid_t child = -1;
-    const auto result = posix_spawn (&child, path.c_str(), &actions, &attributes, arguments, environ);
-
-    posix_spawnattr_destroy (&attributes);
-    posix_spawn_file_actions_destroy (&actions);
+    int result = 0;
+    const auto child = startHelperProgram (path, { "--allow-origin", allowedOrigin.toStdString() }, sockets[1], result);
     ::close (sockets[1]);
 
-    if (result != 0)
+    if (child < 0)
     {
         ::close (sockets[0]);
         reportFailure ("Tamborn: the web view's browser could not start (" + juce::String (path) + ": "
