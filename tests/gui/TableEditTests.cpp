@@ -234,8 +234,7 @@ TEST_F (EditorThreadsTableDrag, RenderingGoesOnWhileHandlesMove)
 
 TEST_F (TableEdits, TheExamplesEnvelopeIsEditedIntoTheOrchestrasTable)
 {
-    const auto example = juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()
-                             .getChildFile ("examples/Tamborn.csd");
+    const juce::File example (TAMBORN_EXAMPLE_DOCUMENT);
     loadDocument (example.loadFileAsString());
     auto* widget = findGenTable (openEditor());
     ASSERT_NE (widget, nullptr);
