@@ -217,8 +217,11 @@ public:
 private:
     /** The console drain: filters, logs and keeps the engine's messages, and notices the end. */
     void moveEngineMessagesToTail();
-    /** The messages of a compile, taken from the new instance before it replaces the current one. */
+    /** The messages of a compile, taken from the new instance before it replaces the current one.
+        A compile for the host's rate that says what the compile before it said logs nothing. */
     void moveCompileMessagesToTail (Csound& engine);
+    juce::String lastCompileMessages;
+    bool compilingForHostRate = false;
     void silenceEngineOutput();
     void writeTransportChannels (const juce::AudioPlayHead::CurrentPositionInfo& position);
     bool readPlayHead (juce::AudioPlayHead::CurrentPositionInfo& position);

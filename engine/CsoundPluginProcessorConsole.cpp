@@ -56,8 +56,15 @@ void CsoundPluginProcessor::moveEngineMessagesToTail()
 
 void CsoundPluginProcessor::moveCompileMessagesToTail (Csound& engine)
 {
+    auto messages = takeEngineMessages (engine);
+
+    // The same document compiled again for the host's rate: its errors are in the log already.
+    if (compilingForHostRate && messages == lastCompileMessages)
+        return;
+
+    lastCompileMessages = messages;
     // Logged at once, so that the host's log shows why a document does not compile.
-    writeToConsole (takeEngineMessages (engine));
+    writeToConsole (messages);
 }
 
 void CsoundPluginProcessor::writeToConsole (const juce::String& text)

@@ -310,7 +310,9 @@ void CsoundPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
         && (csoundSampleRate != static_cast<int> (sampleRate) || numCsoundOutputChannels != getTotalNumOutputChannels()))
     {
         csoundSampleRate = static_cast<int> (sampleRate);
+        compilingForHostRate = true;
         SetupAndCompile (compiledCsdFile, csdDirectory, csoundSampleRate);
+        compilingForHostRate = false;
         recompiledInPrepareToPlay = true;
     }
 

@@ -1,6 +1,6 @@
 <Tamborn>
 form caption("Tamborn Media") size(520, 400), colour(40, 44, 52), guiMode("queue")
-label bounds(10, 8, 500, 18), text("Play the keys; the display shows the spectrum, the view the wavetable"), fontColour(220, 220, 220)
+label bounds(10, 8, 500, 18), text("Play the keys - the display shows the spectrum and the view the wavetable"), fontColour(220, 220, 220)
 signaldisplay bounds(10, 30, 500, 140), signalVariable("aOut"), displayType("spectroscope"), colour(120, 220, 160), backgroundColour(20, 22, 26), fontColour(200, 200, 200), zoom(0)
 soundfiler bounds(10, 180, 500, 110), tableNumber(1), channel("regionStart", "regionLength"), colour(150, 180, 255), tableBackgroundColour(20, 22, 26)
 keyboard bounds(10, 300, 500, 90), value(48)

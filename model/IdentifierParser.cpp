@@ -214,6 +214,12 @@ namespace
         return text;
     }
 
+    /** The name a group's rule is chosen by: an index suffix ":N" keeps only its colon. */
+    juce::String ruleName (const juce::String& fullName, bool svgText)
+    {
+        return (! svgText && fullName.containsChar (':')) ? fullName.upToFirstOccurrenceOf (":", true, false) : fullName;
+    }
+
     /** A number, or the text itself for a widget whose channel carries text. */
     juce::var readFirstArgument (Rule rule, const juce::StringArray& args, bool textChannel)
     {
@@ -263,6 +269,22 @@ namespace WidgetTree
         return containsAscii (text, ";") && ! containsAscii (text, "svgElement") && ! containsAscii (text, "populate");
     }
 
+    juce::StringArray unknownIdentifiers (const juce::String& text, const juce::String& type)
+    {
+        const auto svgText = containsAscii (text, "svgElement");
+        juce::StringArray unknown;
+
+        for (const auto& fullName : tokeniseLine (cleanUp (text, type)).names)
+        {
+            const auto name = ruleName (fullName, svgText);
+
+            if (ruleFor (name) == Rule::other && ! name.startsWithChar ('_'))
+                unknown.add (name);
+        }
+
+        return unknown;
+    }
+
     void parseIdentifiers (juce::ValueTree node, juce::String text)
     {
         const auto svgText = containsAscii (text, "svgElement");
@@ -281,8 +303,7 @@ namespace WidgetTree
         {
             // The tokeniser takes every blank out of a name.
             const auto& fullName = tokens.names[i];
-            const auto name = (! svgText && fullName.containsChar (':')) ? fullName.upToFirstOccurrenceOf (":", true, false)
-                                                                         : fullName;
+            const auto name = ruleName (fullName, svgText);
             const auto& argumentText = tokens.argumentTexts[i];
 
             args.clearQuick();

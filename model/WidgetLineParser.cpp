@@ -178,9 +178,7 @@ namespace WidgetTree
 
             if (found == templates.end())
             {
-                const auto& sets = typeDefaultSets();
-
-                if (std::none_of (sets.begin(), sets.end(), [&typeWord] (const TypeDefaultSet& set) { return set.word == typeWord; }))
+                if (! hasTypeDefaults (typeWord))
                     return nullptr;
 
                 DefaultSetTemplate made;
@@ -250,6 +248,34 @@ namespace WidgetTree
         }
 
         setProperty (node, id::type, typeWord);
+    }
+
+    const juce::StringArray& widgetTypeWords()
+    {
+        static const juce::StringArray words = []
+        {
+           #define TAMBORN_LIST_TYPE(name, text) text,
+            juce::StringArray list { TAMBORN_WIDGET_TYPES (TAMBORN_LIST_TYPE) };
+           #undef TAMBORN_LIST_TYPE
+
+            for (const auto& set : typeDefaultSets())
+                list.addIfNotAlreadyThere (set.word);
+
+            return list;
+        }();
+
+        return words;
+    }
+
+    bool isWidgetTypeWord (const juce::String& word)
+    {
+        return widgetTypeWords().contains (word);
+    }
+
+    bool hasTypeDefaults (const juce::String& word)
+    {
+        const auto& sets = typeDefaultSets();
+        return std::any_of (sets.begin(), sets.end(), [&word] (const TypeDefaultSet& set) { return set.word == word; });
     }
 
     juce::String typeWordOf (const juce::String& line)

@@ -71,6 +71,21 @@ namespace WidgetTree
     /** Applies the identifier(arguments) groups of a text to a node. */
     void parseIdentifiers (juce::ValueTree node, juce::String text);
 
+    /** The identifier names of a text that no rule knows and that do not start with "_", the
+        mark of a document's own list: names the parser ignores or keeps only as a list. The
+        text is cleaned up as parseIdentifiers cleans it, type being the node's type word. */
+    juce::StringArray unknownIdentifiers (const juce::String& text, const juce::String& type);
+
+    /** The widget type words: the vocabulary's, then the further words the parser has a
+        default set for. */
+    const juce::StringArray& widgetTypeWords();
+
+    /** Whether a line's first word is one of widgetTypeWords. */
+    bool isWidgetTypeWord (const juce::String& word);
+
+    /** Whether the parser has a default set of its own for the type word. */
+    bool hasTypeDefaults (const juce::String& word);
+
     /** Whether a ";" in a widget line opens a comment, which runs to the line's end. Paths
         and file patterns may hold ";", so a line with an svgElement or populate has none. */
     bool hasLineComment (const juce::String& text);

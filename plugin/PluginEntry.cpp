@@ -12,7 +12,7 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     const auto location = locateDocument (juce::File::getSpecialLocation (juce::File::currentExecutableFile),
                                           juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory));
     if (! location.found)
-        juce::Logger::writeToLog (missingDocumentMessage (location.document));
+        juce::Logger::writeToLog (missingDocumentMessage (location));
 
     return new TambornPluginProcessor (location.document, TambornPluginProcessor::busLayoutFromCsd (location.document));
 }

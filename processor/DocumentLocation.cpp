@@ -27,14 +27,30 @@ DocumentLocation locateDocument (const juce::File& moduleFile, const juce::File&
 
     candidates.add (commonDataFolder.getChildFile ("TambornAudio").getChildFile (name).getChildFile (documentName));
 
-    for (const auto& candidate : candidates)
-        if (candidate.existsAsFile())
-            return { candidate, true };
+    DocumentLocation location;
 
-    return { candidates.getLast(), false };
+    for (const auto& candidate : candidates)
+    {
+        location.tried.add (candidate);
+
+        if (candidate.existsAsFile())
+        {
+            location.document = candidate;
+            location.found = true;
+            return location;
+        }
+    }
+
+    location.document = candidates.getLast();
+    return location;
 }
 
-juce::String missingDocumentMessage (const juce::File& document)
+juce::String missingDocumentMessage (const DocumentLocation& location)
 {
-    return "Could not find .csd file " + document.getFullPathName() + ", please make sure it's in the correct folder";
+    juce::StringArray places;
+    for (const auto& place : location.tried)
+        places.add ("  " + juce::String (places.size() + 1) + ". " + place.getFullPathName());
+
+    return "Could not find .csd file " + location.document.getFullPathName() + ", please make sure it's in the correct folder."
+         + " Looked for, in this order:\n" + places.joinIntoString ("\n");
 }

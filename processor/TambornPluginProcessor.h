@@ -73,6 +73,10 @@ public:
     /** Rebuilds widgetTree from the GUI section of the preprocessed lines. */
     void parseGuiSection (const juce::StringArray& lines);
 
+    /** Writes a console line for a line's type word that is neither a widget type nor a plant,
+        or for each identifier of the line that the parser does not know. */
+    void reportUnknownWords (const juce::String& linePrefix, const juce::String& lineText, const juce::String& type);
+
     //==============================================================================
     // Import files and plants
     /** Reads a plant file's root element into a new plant and puts its orchestra code into lines. */

@@ -6,6 +6,8 @@
 #include <Utilities.h>
 #include <WidgetTree.h>
 
+#include <algorithm>
+
 namespace
 {
     const juce::Identifier precedingCharactersId { "precedingCharacters" };
@@ -77,6 +79,35 @@ namespace
     }
 }
 
+void TambornPluginProcessor::reportUnknownWords (const juce::String& linePrefix, const juce::String& lineText, const juce::String& type)
+{
+    const auto word = WidgetTree::typeWordOf (lineText);
+
+    // Braces, tags and macro definitions are no widget lines; empty lines have no type word.
+    if (word.isEmpty() || ! juce::CharacterFunctions::isLetter (word[0]))
+        return;
+
+    const auto namesPlant = std::any_of (plants.begin(), plants.end(),
+                                         [&word] (const PlantRecord& plant) { return plant.name.trim() == word; });
+
+    if (! WidgetTree::isWidgetTypeWord (word) && ! namesPlant)
+    {
+        writeToConsole (linePrefix + "starts with \"" + word + "\", which is neither a widget type nor a plant\n");
+        return;
+    }
+
+    // The identifiers as the line parser gets them: after the type word.
+    for (const auto& name : WidgetTree::unknownIdentifiers (lineText.fromFirstOccurrenceOf (word, false, false), type))
+    {
+        // The form pass reads live reload off the form line itself.
+        if (word == WidgetTypes::form && (name == "autoUpdate" || name == "autoupdate"))
+            continue;
+
+        writeToConsole (linePrefix + "has the unknown identifier \"" + name + "\""
+                        + (name.containsChar ('_') ? ", kept as a list of the document's own\n" : ", ignored\n"));
+    }
+}
+
 void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
 {
     // Form pass: every form line of the document, also outside the GUI section.
@@ -124,11 +155,13 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
             break;
 
         auto text = containsAscii (line, "\t") ? line.replace ("\t", " ") : line;
+        auto written = line;
         if (hasContinuation (text))
         {
             for (int next = k + 1; next < lines.size(); ++next)
             {
                 text << lines[next];
+                written << "\n" << lines[next];
                 if (! hasContinuation (lines[next]))
                     break;
             }
@@ -144,14 +177,22 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         const auto expectedChannel = likelyChannel (text);
         const auto opens = containsAscii (text, "{"), closes = containsAscii (text, "}");
 
-        if (WidgetTree::hasLineComment (text))
+        const auto cut = WidgetTree::hasLineComment (text);
+        const auto uncut = text;
+        if (cut)
             text = text.upToFirstOccurrenceOf (";", false, false);
         const auto comment = containsAscii (text, ";") ? text.fromFirstOccurrenceOf (";", true, false) : juce::String();
+        const auto linePrefix = "TAMBORN: line " + juce::String (k + 1 - plantLineOffset) + " of the GUI section ";
 
         // The line parser reads such a line without complaint, but loses identifiers of it.
         if (! hasBalancedParentheses (text))
-            writeToConsole ("TAMBORN: line " + juce::String (k + 1 - plantLineOffset)
-                            + " of the GUI section has unbalanced parentheses: " + text.trim() + "\n");
+        {
+            if (cut && hasBalancedParentheses (uncut))
+                writeToConsole (linePrefix + "has unbalanced parentheses because it was cut at a \";\" that starts a comment"
+                                + " (also inside quotes): " + written.trim() + "\n");
+            else
+                writeToConsole (linePrefix + "has unbalanced parentheses: " + text.trim() + "\n");
+        }
 
         // A preset-list combo box carries the preset name as text and is no host parameter.
         if (containsAscii (text, "populate") && containsAscii (text, "snaps") && containsAscii (text, "combobox"))
@@ -210,6 +251,8 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
 
             guiRefreshRate = WidgetTree::truncateToInt (WidgetTree::getNumber (node, PropertyIds::guiRefresh));
         }
+
+        reportUnknownWords (linePrefix, lineText, type);
 
         const auto typePosition = type.isNotEmpty() ? text.indexOf (type) : -1;
         WidgetTree::setString (node, precedingCharactersId, typePosition > 0 ? text.substring (0, typePosition) : juce::String());

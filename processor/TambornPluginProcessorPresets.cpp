@@ -327,7 +327,10 @@ void TambornPluginProcessor::applyPresetJson (nlohmann::json document, juce::Str
                 if (auto* state = findInternalState())
                 {
                     state->setText (entry.get<std::string>());
-                    juce::Logger::writeToLog (juce::String::fromUTF8 (dumpJson (entry).c_str()));
+
+                    // An empty state would log a bare pair of quotes.
+                    if (! entry.get<std::string>().empty())
+                        juce::Logger::writeToLog (juce::String::fromUTF8 (dumpJson (entry).c_str()));
                 }
                 else
                 {

@@ -151,6 +151,46 @@ TEST_F (BundleFolder, StateSavedByOneInstanceLoadsIntoAnother)
     const auto loaded = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5", "--load-state", state.getFullPathName() });
     EXPECT_EQ (loaded.exitCode, 0) << loaded.output;
     expectTone (loaded.levels (0), 440.0);
+
+    // An empty orchestra state leaves no bare quotes in the log.
+    for (const auto* run : { &saved, &loaded })
+        EXPECT_FALSE (juce::StringArray::fromLines (run->output).contains ("\"\"")) << run->output;
+}
+
+// Each mistake is logged once for each instance the host loads, not once more when the
+// instance is prepared for the host's rate.
+TEST_F (BundleFolder, EachMistakeOfADocumentIsLoggedOncePerLoad)
+{
+    const auto bundle = installBundle ("Tamborn");
+    writeDocument ("Tamborn.csd", sineDocument (440.0)
+                                      .replace ("</Tamborn>",
+                                                "rsldier bounds(10, 80, 60, 60), channel(\"typo\")\n"
+                                                "checkbox bounds(80, 80, 60, 20), channel(\"mute\"), colr(255, 0, 0)\n"
+                                                "label bounds(10, 150, 200, 20), channel(\"title\"), text(\"Play; listen\")\n"
+                                                "</Tamborn>")
+                                      .replace ("outs a1, a1", "outs a1, a1\nnot an opcode here"));
+
+    const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.2" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+
+    const auto count = [&run] (const juce::String& text)
+    {
+        int found = 0;
+        for (auto from = run.output.indexOf (text); from >= 0; from = run.output.indexOf (from + 1, text))
+            ++found;
+        return found;
+    };
+
+    // The host makes an instance to scan the bundle and one to play.
+    const auto loads = count ("TambornPluginProcessor::TambornPluginProcessor");
+    EXPECT_GE (loads, 1);
+    EXPECT_EQ (count ("error: syntax error"), loads) << run.output;
+    EXPECT_EQ (count ("TAMBORN: line 4 of the GUI section starts with \"rsldier\", which is neither a widget type nor a plant\n"), loads)
+        << run.output;
+    EXPECT_EQ (count ("TAMBORN: line 5 of the GUI section has the unknown identifier \"colr\", ignored\n"), loads) << run.output;
+    EXPECT_EQ (count ("TAMBORN: line 6 of the GUI section has unbalanced parentheses because it was cut at a \";\" that starts a"
+                      " comment (also inside quotes): label bounds(10, 150, 200, 20), channel(\"title\"), text(\"Play; listen\")\n"),
+               loads) << run.output;
 }
 
 TEST_F (BundleFolder, MissingDocumentIsLoggedAndSilent)
@@ -161,6 +201,16 @@ TEST_F (BundleFolder, MissingDocumentIsLoggedAndSilent)
     EXPECT_EQ (run.exitCode, 0) << run.output;
     EXPECT_TRUE (run.output.contains ("Could not find .csd file ")) << run.output;
     EXPECT_TRUE (run.output.contains ("TambornAudio/Tamborn/Tamborn.csd, please make sure it's in the correct folder"));
+    // Every place looked at, in order: beside the module, beside the bundle, the common folder.
+    const auto places = run.output.fromFirstOccurrenceOf ("Looked for, in this order:\n", false, false);
+    const auto beside = places.indexOf ("1. " + bundle.getChildFile ("Contents/x86_64-linux/Tamborn.csd").getFullPathName() + "\n");
+    const auto sibling = places.indexOf ("2. " + scratch.folder.getChildFile ("Tamborn.csd").getFullPathName() + "\n");
+    const auto common = places.indexOf ("3. ");
+    EXPECT_EQ (beside, 2) << run.output;
+    EXPECT_GT (sibling, beside);
+    EXPECT_GT (common, sibling);
+    EXPECT_TRUE (places.fromFirstOccurrenceOf ("3. ", false, false).upToFirstOccurrenceOf ("\n", false, false)
+                     .endsWith ("TambornAudio/Tamborn/Tamborn.csd"));
     expectSilence (run.levels (0));
 }
 

@@ -1,9 +1,11 @@
 #include "EditorFixture.h"
 
+#include <TambornLabel.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
 #include <cstdlib>
+#include <regex>
 
 class ExampleDocument : public EditorFixture {};
 
@@ -37,4 +39,52 @@ TEST_F (ExampleDocument, ItsEditorShowsItsControlsInsideTheForm)
         out.truncate();
         juce::PNGImageFormat().writeImageToStream (snapshot(), out);
     }
+}
+
+// The examples' lines read as written: no line is cut by a ";" inside its quoted text, no word
+// is unknown, and each label shows the text its line gives it.
+TEST_F (ExampleDocument, EachExampleLoadsWithoutWarningsAndItsLabelsShowTheirTexts)
+{
+    const juce::File examples (TAMBORN_EXAMPLES_FOLDER);
+    const std::regex quotedText (R"re(\btext\("([^"]*)"\))re");
+    int labelsSeen = 0;
+
+    for (const auto* name : { "Tamborn.csd", "Tamborn-Media.csd", "Tamborn-Web.csd" })
+    {
+        SCOPED_TRACE (name);
+        const auto text = examples.getChildFile (name).loadFileAsString();
+        const auto lines = juce::StringArray::fromLines (text);
+        loadDocument (text);
+        ASSERT_EQ (processor->compileResult, 0);
+        const auto console = processor->drainConsoleMessages();
+        EXPECT_FALSE (console.contains ("TAMBORN: line")) << console;
+
+        // The form's caption is the plug-in's name.
+        const auto form = text.fromFirstOccurrenceOf ("\nform ", false, false).upToFirstOccurrenceOf ("\n", false, false).toStdString();
+        std::smatch caption;
+        ASSERT_TRUE (std::regex_search (form, caption, std::regex (R"re(caption\("([^"]*)"\))re")));
+        EXPECT_EQ (processor->pluginName, juce::String (caption[1].str()));
+
+        if (juce::String (name) == "Tamborn-Web.csd")
+            continue;   // a web view and no label: its page has tests of its own
+
+        auto& shown = openEditor();
+        for (auto node : processor->widgetTree)
+        {
+            if (WidgetTree::getString (node, PropertyIds::type) != WidgetTypes::label)
+                continue;
+
+            const auto line = lines[static_cast<int> (WidgetTree::getNumber (node, PropertyIds::lineNumber))].toStdString();
+            std::smatch written;
+            ASSERT_TRUE (std::regex_search (line, written, quotedText)) << line;
+
+            auto* label = dynamic_cast<TambornLabel*> (shown.findComponentByName (WidgetTree::getString (node, PropertyIds::name)));
+            ASSERT_NE (label, nullptr) << line;
+            EXPECT_EQ (label->labelText, juce::String (written[1].str())) << line;
+            ++labelsSeen;
+        }
+        closeEditor();
+    }
+
+    EXPECT_EQ (labelsSeen, 2);
 }

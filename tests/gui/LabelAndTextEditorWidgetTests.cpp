@@ -171,3 +171,11 @@ TEST_F (TextWidgets, TheMenuSendsTextAndADoubleClickSwitchesReadOnlyWhenAsked)
     fixed.textEditor.mouseDoubleClick (pressWith (fixed.textEditor, left, 2));
     EXPECT_TRUE (fixed.textEditor.isReadOnly());
 }
+
+// Quoted text that holds a "," is a list of items, of which a label shows the first.
+TEST_F (TextWidgets, ALabelsTextWithACommaShowsTheTextBeforeIt)
+{
+    load ("form size(400, 300)\nlabel bounds(10, 10, 200, 20), channel(\"tag\"), text(\"Play, listen\")");
+    openEditor();
+    EXPECT_EQ (find<TambornLabel> ("tag").labelText, "Play");
+}

@@ -234,7 +234,7 @@ TEST_F (EditorThreadsTableDrag, RenderingGoesOnWhileHandlesMove)
 
 TEST_F (TableEdits, TheExamplesEnvelopeIsEditedIntoTheOrchestrasTable)
 {
-    const auto example = juce::File (TAMBORN_EXAMPLE_DOCUMENT);
+    const juce::File example (TAMBORN_EXAMPLE_DOCUMENT);
     loadDocument (example.loadFileAsString());
     auto* widget = findGenTable (openEditor());
     ASSERT_NE (widget, nullptr);

@@ -100,7 +100,7 @@ TEST_F (Meter, WithoutMeterColoursOnlyTheFrameAndTheCoverShow)
 
 TEST_F (Meter, TheExampleDocumentsMeterFollowsTheOutputLevel)
 {
-    const auto example = juce::File (TAMBORN_EXAMPLE_DOCUMENT);
+    const juce::File example (TAMBORN_EXAMPLE_DOCUMENT);
     loadDocument (example.loadFileAsString());
     auto& editor = openEditor();
     auto* meter = dynamic_cast<TambornMeter*> (editor.findComponentByName ("level"));

@@ -61,10 +61,19 @@ TEST (DocumentLocation, RenamedBundleFindsItsOwnDocument)
     EXPECT_EQ (locateDocument (moduleIn (scratch.folder, "Synth"), {}).document, scratch.folder.getChildFile ("Synth.csd"));
 }
 
-TEST (DocumentLocation, MissingDocumentMessage)
+TEST (DocumentLocation, MissingDocumentIsReportedWithEveryPlaceTriedInOrder)
 {
-    EXPECT_EQ (missingDocumentMessage (juce::File ("/opt/TambornAudio/Synth/Synth.csd")),
-               "Could not find .csd file /opt/TambornAudio/Synth/Synth.csd, please make sure it's in the correct folder");
+    ScratchFolder scratch;
+    const auto module = moduleIn (scratch.folder, "Synth");
+    const auto location = locateDocument (module, scratch.folder.getChildFile ("common"));
+    ASSERT_FALSE (location.found);
+
+    const auto beside = module.withFileExtension (".csd").getFullPathName();
+    const auto sibling = scratch.folder.getChildFile ("Synth.csd").getFullPathName();
+    const auto common = scratch.folder.getChildFile ("common/TambornAudio/Synth/Synth.csd").getFullPathName();
+    EXPECT_EQ (missingDocumentMessage (location),
+               "Could not find .csd file " + common + ", please make sure it's in the correct folder."
+               " Looked for, in this order:\n  1. " + beside + "\n  2. " + sibling + "\n  3. " + common);
 }
 
 TEST (BusLayout, FromChannelCounts)

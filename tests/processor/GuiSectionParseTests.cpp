@@ -255,3 +255,39 @@ TEST_F (GuiSectionParse, EachLineWithUnbalancedParenthesesGetsOneConsoleLine)
     EXPECT_EQ (lines[0], "TAMBORN: line 3 of the GUI section has unbalanced parentheses: rslider bounds(10, 10, 60, 60), channel(\"gain\", range(0, 1, 0.5)");
     EXPECT_TRUE (lines[1].startsWith ("TAMBORN: line 5 of the GUI section has unbalanced parentheses: button")) << console;
 }
+
+// Each mistake of a widget line prints one console line; the line itself reads as before.
+TEST_F (GuiSectionParse, EachMistakeOfAWidgetLineGetsOneConsoleLine)
+{
+    PlantRecord plant;
+    plant.name = "knobrow";
+    processor.plants.add (plant);
+
+    const auto before = processor.consoleTail.getEndPosition();
+    const auto tree = parse ({ "<Tamborn>",
+                               "form caption(\"Synth\") size(400, 300) autoUpdate()",
+                               "label bounds(10, 10, 100, 20), channel(\"tag\"), text(\"one; two\")",
+                               "rsldier bounds(10, 40, 60, 60), channel(\"typo\")",
+                               "rslider bounds(10, 40, 60, 60), channel(\"gain\"), colr(255, 0, 0), amprange_x(1), _mine(1, 2)",
+                               "knobrow bounds(10, 110, 200, 60), channel(\"row\")",
+                               "fftdisplay bounds(10, 180, 200, 60), channel(\"fft\")",
+                               "{",
+                               "}",
+                               "</Tamborn>" });
+
+    juce::uint64 end = 0;
+    const auto console = processor.consoleTail.getTextSince (before, end);
+    EXPECT_EQ (juce::StringArray::fromLines (console.trimEnd()),
+               juce::StringArray ({ "TAMBORN: line 3 of the GUI section has unbalanced parentheses because it was cut at a \";\" that"
+                                    " starts a comment (also inside quotes): label bounds(10, 10, 100, 20), channel(\"tag\"), text(\"one; two\")",
+                                    "TAMBORN: line 4 of the GUI section starts with \"rsldier\", which is neither a widget type nor a plant",
+                                    "TAMBORN: line 5 of the GUI section has the unknown identifier \"colr\", ignored",
+                                    "TAMBORN: line 5 of the GUI section has the unknown identifier \"amprange_x\", kept as a list of the document's own" }));
+
+    // What the lines make is as before: the cut label keeps its default text, the unknown
+    // type keeps its word, the identifier with "_" is kept.
+    EXPECT_EQ (WidgetTree::getString (tree.getChildWithName ("tag"), PropertyIds::text), "hello");
+    EXPECT_EQ (WidgetTree::getString (tree.getChildWithName ("typo"), PropertyIds::type), "rsldier");
+    EXPECT_TRUE (WidgetTree::getProperty (tree.getChildWithName ("gain"), "amprange_x").isArray());
+    EXPECT_TRUE (WidgetTree::getProperty (tree.getChildWithName ("gain"), "_mine").isArray());
+}
