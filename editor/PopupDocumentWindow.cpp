@@ -18,6 +18,16 @@ PopupDocumentWindow::~PopupDocumentWindow()
 void PopupDocumentWindow::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);
+    juce::DocumentWindow::paint (g);
+}
+
+void PopupDocumentWindow::childBoundsChanged (juce::Component* child)
+{
+    juce::DocumentWindow::childBoundsChanged (child);
+
+    // The node's bounds place the widget on the form; here only its size counts.
+    if (auto* content = getContentComponent(); content != nullptr && child == content)
+        content->setBounds (getContentComponentBorder().subtractedFrom (getLocalBounds()));
 }
 
 void PopupDocumentWindow::closeButtonPressed()

@@ -12,8 +12,11 @@ public:
     PopupDocumentWindow (const juce::String& title, juce::Colour background);
     ~PopupDocumentWindow() override;
 
+    /** The background, then the title bar with the window's name. */
     void paint (juce::Graphics& g) override;
     void closeButtonPressed() override;
+    /** The widget fills the content area, wherever its node places it. */
+    void childBoundsChanged (juce::Component* child) override;
 
     juce::Colour backgroundColour;
     /** The node of the widget the window shows. */

@@ -188,8 +188,13 @@ void TambornPluginEditor::timerCallback()
 
 void TambornPluginEditor::valueChanged (juce::Value& value)
 {
-    if (value.refersToSameSourceAs (bypassValue))
-        writeControlChannel (ReservedChannels::IS_BYPASSED, static_cast<bool> (value.getValue()) ? 1.0f : 0.0f);
+    if (! value.refersToSameSourceAs (bypassValue))
+        return;
+
+    if (static_cast<bool> (value.getValue()))
+        processor.reportBypass();
+    else
+        writeControlChannel (ReservedChannels::IS_BYPASSED, 0.0f);
 }
 
 bool TambornPluginEditor::engineExists() const

@@ -155,6 +155,9 @@ public:
     juce::OwnedArray<SequencerGrid> sequencerGrids;
     juce::OwnedArray<GraphDisplayBuffer, juce::CriticalSection> graphDisplayBuffers;
     std::atomic<double> lastBlockTimeMs;
+    /** Sets IS_BYPASSED to 1 while the host sends no audio (message thread). The next audio
+        block sets it back to 0, whether an editor is still open then or not. */
+    void reportBypass();
     bool recompiledInPrepareToPlay = false;
     /** The form's guiMode: 1 "polling", 0 "queue", 2 any other text. Set by a load, read
         on the audio thread. */
@@ -181,6 +184,9 @@ protected:
 public:
     /** 0 compiled; -1 before any compile or without a Csound section; else the engine's error. */
     int compileResult = -1;
+    /** Set after IS_BYPASSED became 1; the audio thread clears it with the channel. */
+    std::atomic<bool> bypassReported { false };
+    void endReportedBypass();
 
 protected:
     int numCsoundOutputChannels = 0;

@@ -26,13 +26,31 @@ namespace
 void CsoundPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     lastBlockTimeMs.exchange (juce::Time::getMillisecondCounterHiRes());
+    endReportedBypass();
     renderBlock (buffer, midiMessages);
 }
 
 void CsoundPluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages)
 {
     lastBlockTimeMs.exchange (juce::Time::getMillisecondCounterHiRes());
+    endReportedBypass();
     renderBlock (buffer, midiMessages);
+}
+
+void CsoundPluginProcessor::reportBypass()
+{
+    if (csound == nullptr)
+        return;
+
+    // The flag follows the write, so the block that clears it comes after the 1.
+    csound->SetChannel (ReservedChannels::IS_BYPASSED.toRawUTF8(), 1.0);
+    bypassReported.store (true);
+}
+
+void CsoundPluginProcessor::endReportedBypass()
+{
+    if (bypassReported.load (std::memory_order_relaxed) && bypassReported.exchange (false) && csound != nullptr)
+        csound->SetChannel (ReservedChannels::IS_BYPASSED.toRawUTF8(), 0.0);
 }
 
 template <typename SampleType>

@@ -94,7 +94,7 @@ namespace WidgetTree
         writeOnOffColours (set);
         set.colour (id::backgroundColour, 0xff222222);
         set.colour (id::textColour, 0xff646464);
-        set.colour (id::highlightedTextColour, 0xff404040);
+        set.colour (id::highlightedTextColour, 0xffe0e0e0);
         set.colour (id::highlightedItemColour, 0xff404040);
         set (id::type, WidgetTypes::presetbutton);
         set.name (WidgetTypes::presetbutton);

@@ -84,6 +84,39 @@ TEST_F (EditorLifecycle, BypassIsReportedAboutHalfASecondAfterTheLastBlock)
     EXPECT_EQ (channel ("IS_BYPASSED"), 0.0);
 }
 
+TEST_F (EditorLifecycle, BypassEndsWithTheNextBlockAlsoAfterTheEditorClosed)
+{
+    // The orchestra keeps what it saw in the first period of each block.
+    load ("form size(400, 300)", "chnset chnget:k (\"IS_BYPASSED\"), \"seen\"\na1 oscili 0.5, 440\nouts a1, a1");
+
+    const auto pauseUntilBypassed = [this]
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+        while (channel ("IS_BYPASSED") == 0.0 && juce::Time::getMillisecondCounter() - start < 2000)
+            runMessageLoopFor (10);
+        return channel ("IS_BYPASSED") == 1.0;
+    };
+
+    for (const auto closeDuringPause : { true, false, true })
+    {
+        SCOPED_TRACE (closeDuringPause ? "closed during the pause" : "left open");
+        openEditor();
+        pumpWhileRendering (*this, 250);
+        ASSERT_TRUE (pauseUntilBypassed());
+
+        if (closeDuringPause)
+            closeEditor();
+
+        renderBlocks (1);
+        EXPECT_EQ (channel ("IS_BYPASSED"), 0.0);
+        EXPECT_EQ (channel ("seen"), 0.0);
+
+        pumpWhileRendering (*this, 250);
+        EXPECT_EQ (channel ("IS_BYPASSED"), 0.0);
+        closeEditor();
+    }
+}
+
 TEST_F (EditorLifecycle, OpenGLFormsKeepDrawingWhenNoContextComesUp)
 {
     load ("form size(200, 100), colour(200, 30, 30), openGL(1)");

@@ -67,6 +67,44 @@ TEST_F (PresetButtonWidgets, TheMenuListsTheUserFolderWithIdsOfTheirOwnAndSubFol
     EXPECT_EQ (button().presetPaths[2], user ("Pads/x.snaps").getFullPathName());
 }
 
+TEST_F (PresetButtonWidgets, TheHighlightedItemOfAMenuInDefaultColoursIsReadable)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display for the menu";
+
+    scratch.write ("user/Warm.snaps", "{}");
+    loadWithUserFolder();
+
+    for (int round = 0; round < 2; ++round)
+    {
+        // The click gives the menu's look the node's colours before the menu shows.
+        button().triggerClick();
+        runMessageLoopFor (50);
+        juce::PopupMenu::dismissAllActiveMenus();
+        runMessageLoopFor (50);
+
+        auto& look = button().menuLook;
+        const auto highlight = look.findColour (juce::PopupMenu::highlightedBackgroundColourId);
+        juce::Image item (juce::Image::RGB, 160, 24, true);
+        {
+            juce::Graphics g (item);
+            look.drawPopupMenuItem (g, item.getBounds(), false, true, true, false, false, "Warm", {}, nullptr, nullptr);
+        }
+
+        auto standsOut = 0;
+        for (int y = 0; y < item.getHeight(); ++y)
+            for (int x = 0; x < item.getWidth(); ++x)
+                standsOut += std::abs (item.getPixelAt (x, y).getPerceivedBrightness() - highlight.getPerceivedBrightness()) > 0.4f ? 1 : 0;
+
+        EXPECT_EQ (item.getPixelAt (2, 2), highlight) << round;
+        EXPECT_GT (standsOut, 20) << round;
+
+        closeEditor();
+        renderBlocks (1);
+        openEditor();
+    }
+}
+
 TEST_F (PresetButtonWidgets, WithoutAUserFolderNoPresetsAreListed)
 {
     scratch.write ("undefined/a.snaps", "{}");

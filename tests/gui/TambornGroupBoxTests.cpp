@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 #include "MessageLoop.h"
 #include "PictureFiles.h"
+#include "../SamePixels.h"
 
 #include <TambornGroupBox.h>
 #include <Vocabulary.h>
@@ -136,4 +137,76 @@ TEST_F (GroupBox, APopupBoxShowsAndHidesItsOwnWindowWithVisible)
     window.sendSynchronousChangeMessage();
     EXPECT_EQ (WidgetTree::getNumber (node, PropertyIds::visible), 0.0f);
     EXPECT_FALSE (window.isVisible());
+}
+
+TEST_F (GroupBox, APopupBoxFillsItsWindowUnderATitleBarWithItsNameAfterEveryChange)
+{
+    std::vector<juce::Image> titleBars;
+
+    for (const juce::String name : { "Mixer", "Routing" })
+    {
+        // Placed at (10, 50) on the form; in its window only its size counts.
+        load ("form size(400, 300), colour(40, 40, 40)\ngroupbox bounds(10, 50, 200, 100), channel(\"" + name
+              + "\"), colour(0, 0, 255), popup(1)");
+        renderBlocks (2);
+        runMessageLoopFor (20);
+        auto& editor = openEditor();
+        ASSERT_EQ (editor.popupWindows.size(), 1);
+        auto& window = *editor.popupWindows[0];
+        auto node = widget (name);
+        auto* box = editor.findComponentByName (name);
+        ASSERT_NE (box, nullptr);
+        const auto contentArea = [&window] { return window.getContentComponentBorder().subtractedFrom (window.getLocalBounds()); };
+
+        EXPECT_EQ (box->getBounds(), contentArea()) << name;
+
+        WidgetTree::setNumber (node, PropertyIds::visible, 1.0f);
+        WidgetTree::setColour ("0, 255, 0", node, "colour");
+        renderBlocks (2);
+        runMessageLoopFor (20);
+        EXPECT_EQ (box->getBounds(), contentArea()) << name;
+
+        // A new size grows the window; the box still fills it.
+        WidgetTree::setBounds (node, { 10, 50, 240, 120 });
+        EXPECT_EQ (box->getBounds(), contentArea()) << name;
+        EXPECT_EQ (box->getWidth(), 240) << name;
+
+        const auto image = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+        const auto inside = box->getBounds().getCentre();
+        EXPECT_EQ (image.getPixelAt (inside.x, inside.y), juce::Colour (0, 255, 0)) << name;
+        EXPECT_EQ (image.getPixelAt (box->getX() + 4, box->getBottom() - 4), juce::Colour (0, 255, 0)) << name;
+
+        // The title bar carries the name: its pixels are not one plain colour.
+        const auto titleBar = window.getTitleBarArea().withTrimmedRight (80);
+        const auto background = image.getPixelAt (titleBar.getX() + 2, titleBar.getY() + 2);
+        auto written = 0;
+        for (int x = titleBar.getX(); x < titleBar.getRight(); ++x)
+            for (int y = titleBar.getY(); y < titleBar.getBottom(); ++y)
+                written += image.getPixelAt (x, y) != background ? 1 : 0;
+        EXPECT_GT (written, 20) << name;
+
+        titleBars.push_back (image.getClippedImage (titleBar));
+        closeEditor();
+    }
+
+    ASSERT_EQ (titleBars.size(), 2u);
+    EXPECT_FALSE (samePixels (titleBars[0], titleBars[1])) << "each title shows its own name";
+}
+
+TEST_F (GroupBox, ABackgroundPictureIsFoundBesideADocumentThatImportsFiles)
+{
+    PictureFiles::writeSolidPng (scratch.folder.getChildFile ("back.png"), juce::Colour (255, 255, 0));
+    scratch.write ("more.txt", "label bounds(250, 10, 40, 20), channel(\"extra\"), text(\"x\")");
+
+    load ("form size(300, 200), colour(0, 0, 0), import(\"more.txt\")\n" + boxLine + ", imgFile(\"back.png\")");
+    ASSERT_NE (processor->csdFile, document) << "the import makes a run file";
+
+    for (int round = 0; round < 2; ++round)
+    {
+        openEditor();
+        renderBlocks (2);
+        runMessageLoopFor (20);
+        EXPECT_EQ (snapshot().getPixelAt (110, 80), juce::Colour (255, 255, 0)) << round;
+        closeEditor();
+    }
 }

@@ -6,22 +6,58 @@
 #include <WidgetTree.h>
 
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace
 {
-    // Sets x at once, asks for a name the widget does not declare, echoes "lvl" into "echo"
+    // Sets x at once, asks for a name the widget does not declare, echoes "lvl" into "echo",
+    // tells in "query" whether its address named the widget's first channel (1) or not (2)
     // and says "ready" once loaded, when messages can arrive.
     const char* pageText = R"(<!DOCTYPE html>
 <html><head><script>
 Tamborn.setChannel ('x', 0.1);
 Tamborn.setChannel ('undeclared', 7);
+Tamborn.setChannel ('query', location.search == '?params=wv' ? 1 : 2);
 Tamborn.addListener ('lvl', function (level) { Tamborn.setChannel ('echo', level); });
 window.addEventListener ('load', function () { Tamborn.setChannel ('ready', 1); });
 </script></head><body>page</body></html>)";
 
     const char* guiSection = "form size(300, 200), colour(0, 0, 255)\n"
-                             "webview bounds(10, 10, 200, 150), channel(\"wv\", \"x\", \"echo\", \"ready\"), file(\"page.html\")";
+                             "webview bounds(10, 10, 200, 150), channel(\"wv\", \"x\", \"echo\", \"ready\", \"query\"), file(\"page.html\")";
 }
+
+/** While it lives, the process can open no file: every descriptor below the limit is taken.
+    The limit stays above the open ones, which polling them needs. */
+struct NoFreeFileDescriptors
+{
+    NoFreeFileDescriptors()
+    {
+        ::getrlimit (RLIMIT_NOFILE, &saved);
+        auto highest = 2;
+        for (const auto& entry : juce::File ("/proc/self/fd").findChildFiles (juce::File::findFilesAndDirectories, false))
+            highest = juce::jmax (highest, entry.getFileName().getIntValue());
+
+        auto limited = saved;
+        limited.rlim_cur = static_cast<rlim_t> (highest + 1);
+        ::setrlimit (RLIMIT_NOFILE, &limited);
+
+        for (auto fd = ::dup (0); fd >= 0; fd = ::dup (0))
+            fillers.push_back (fd);
+    }
+
+    ~NoFreeFileDescriptors()
+    {
+        for (const auto fd : fillers)
+            ::close (fd);
+        ::setrlimit (RLIMIT_NOFILE, &saved);
+    }
+
+    rlimit saved {};
+    std::vector<int> fillers;
+};
 
 class WebView : public EditorFixture
 {
@@ -55,6 +91,45 @@ TEST_F (WebView, ThePageSetsItsOwnChannelsInSinglePrecisionAndNoOthers)
 
     EXPECT_EQ (channel ("x"), static_cast<double> (0.1f));
     EXPECT_EQ (channel ("undeclared"), 0.0);
+}
+
+TEST_F (WebView, ThePageAddressCarriesTheWidgetsFirstChannel)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        openWebView();
+        renderBlocks (1);
+        ASSERT_TRUE (waitForChannel ("ready", 1.0)) << round;
+        EXPECT_EQ (channel ("query"), 1.0) << round;
+
+        closeEditor();
+        setChannel ("query", 0.0);
+        setChannel ("ready", 0.0);
+        renderBlocks (1);
+    }
+}
+
+TEST_F (WebView, APortThatCannotBeBoundLeavesTheNoticeAndAWorkingEditor)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        TambornWebView* view = nullptr;
+        {
+            const NoFreeFileDescriptors noSocketForTheServer;
+            view = &openWebView();
+        }
+
+        EXPECT_EQ (WidgetTree::getNumber (widget ("wv"), PropertyIds::serverPort), -1.0f);
+        EXPECT_EQ (view->getBrowser(), nullptr);
+
+        renderBlocks (2);
+        runMessageLoopFor (20);
+        const auto image = snapshot();
+        EXPECT_NE (image.getPixelAt (100, 80), juce::Colour (0, 0, 255)) << "the notice covers the widget";
+        EXPECT_EQ (image.getPixelAt (250, 180), juce::Colour (0, 0, 255));
+        EXPECT_TRUE (processor->drainConsoleMessages().contains ("could not bind a port")) << round;
+        closeEditor();
+    }
 }
 
 TEST_F (WebView, TheOrchestrasMessagesReachThePageListenersWhichEchoThem)

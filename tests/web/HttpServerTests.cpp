@@ -144,6 +144,65 @@ TEST_F (HttpServerTest, RefusesOtherHostsPathsOutsideThePrefixAndEveryWayOutOfTh
     EXPECT_TRUE (server->isThreadRunning());
 }
 
+TEST_F (HttpServerTest, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder)
+{
+    const auto outside = folder.scratch.getChildFile ("outside");
+    outside.getChildFile ("passwd").create();
+    outside.getChildFile ("passwd").replaceWithText ("secret passwords");
+    outside.getChildFile ("index.html").replaceWithText ("secret index");
+
+    const auto link = [this] (const juce::File& target, const char* name)
+    {
+        std::filesystem::create_symlink (target.getFullPathName().toStdString(),
+                                         folder.root.getChildFile (name).getFullPathName().toStdString());
+    };
+    link (outside, "etc");
+    link (folder.scratch.getChildFile ("secret.txt"), "leak.txt");
+    link (folder.root.getChildFile ("sub"), "alias");
+    link (folder.root.getChildFile ("sub/page.txt"), "alias.txt");
+
+    struct Case { const char* path; int status; const char* body; };
+    const Case cases[] = {
+        { "etc/passwd", 404, "" },
+        { "etc/", 404, "" },
+        { "leak.txt", 404, "" },
+        { "alias/page.txt", 200, "page text" },
+        { "alias.txt", 200, "page text" },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.path);
+        const auto result = get (*server, prefixed (*server, testCase.path));
+        ASSERT_TRUE (result);
+        EXPECT_EQ (result->status, testCase.status);
+        EXPECT_EQ (result->body.find ("secret"), std::string::npos);
+        if (testCase.status == 200)
+        {
+            EXPECT_EQ (result->body, testCase.body);
+        }
+    }
+
+    EXPECT_TRUE (server->isThreadRunning());
+}
+
+TEST (HttpServer, AFolderReachedThroughALinkServesItsOwnFiles)
+{
+    PageFolder folder;
+    const auto linked = folder.scratch.getChildFile ("linked");
+    std::filesystem::create_symlink (folder.root.getFullPathName().toStdString(), linked.getFullPathName().toStdString());
+
+    TambornHttpServer server ("HttpServer");
+    server.start (linked.getFullPathName());
+    ASSERT_GT (server.getPort(), 0);
+
+    const auto page = get (server, prefixed (server, "sub/page.txt"));
+    ASSERT_TRUE (page);
+    EXPECT_EQ (page->status, 200);
+    EXPECT_EQ (page->body, "page text");
+    server.stop();
+}
+
 TEST_F (HttpServerTest, StopActsOnlyWithTheServersToken)
 {
     for (const auto* path : { "/stop", "/stop?token=", "/stop?token=0123456789abcdef0123456789abcdef" })

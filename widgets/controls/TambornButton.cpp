@@ -37,7 +37,7 @@ TambornButton::TambornButton (juce::ValueTree widgetNode, EditorServices& editor
     const auto isFlat = WidgetTree::getString (node, PropertyIds::style) == "flat" && ! namesImage;
 
     if (isFlat)
-        editor.widgetFont().setStyleFlags (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));
+        LookFont::setStyle (editor.widgetFont(), static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));
 
     LookFont::attach (*this, editor.widgetFont());
     setLookAndFeel (isFlat ? static_cast<juce::LookAndFeel*> (&lookAndFeels->flat) : &lookAndFeels->classic);

@@ -53,14 +53,14 @@ TambornFileButton::TambornFileButton (juce::ValueTree node, EditorServices& owne
     const auto fontStyle = static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle));
     if (owner->formStyle() == "legacy")
     {
-        owner->widgetFont().setStyleFlags (fontStyle);
+        LookFont::setStyle (owner->widgetFont(), fontStyle);
     }
     else if (WidgetTree::getString (node, PropertyIds::style) == "flat"
              && WidgetTree::getString (node, PropertyIds::imgbuttonon).isEmpty()
              && WidgetTree::getString (node, PropertyIds::imgbuttonoff).isEmpty()
              && WidgetTree::getString (node, PropertyIds::imgbuttonover).isEmpty())
     {
-        owner->widgetFont().setStyleFlags (fontStyle);
+        LookFont::setStyle (owner->widgetFont(), fontStyle);
         LookFont::attach (*this, owner->widgetFont());
         setLookAndFeel (&lookAndFeels->flat);
     }

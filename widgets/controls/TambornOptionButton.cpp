@@ -26,7 +26,7 @@ TambornOptionButton::TambornOptionButton (juce::ValueTree widgetNode, EditorServ
     if (editor.formStyle() != "legacy" && WidgetTree::getString (node, PropertyIds::style) == "flat"
         && TambornButton::hasNoImages (node))
     {
-        editor.widgetFont().setStyleFlags (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));
+        LookFont::setStyle (editor.widgetFont(), static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));
         LookFont::attach (*this, editor.widgetFont());
         setLookAndFeel (&lookAndFeels->flat);
     }

@@ -63,7 +63,7 @@ TambornPresetButton::TambornPresetButton (juce::ValueTree widgetNode, EditorServ
     properties.set ("outlinethickness", WidgetTree::getNumber (node, PropertyIds::outlineThickness));
     properties.set ("corners", WidgetTree::getNumber (node, PropertyIds::corners));
 
-    editor.widgetFont().setStyleFlags (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));
+    LookFont::setStyle (editor.widgetFont(), static_cast<int> (WidgetTree::getNumber (node, PropertyIds::fontStyle)));
     if (editor.formStyle() != "legacy" && WidgetTree::getString (node, PropertyIds::style) == "flat" && TambornButton::hasNoImages (node))
     {
         LookFont::attach (*this, editor.widgetFont());

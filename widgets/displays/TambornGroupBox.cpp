@@ -2,7 +2,6 @@
 
 #include <EditorServices.h>
 #include <JustificationFromString.h>
-#include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -32,7 +31,8 @@ TambornGroupBox::TambornGroupBox (juce::ValueTree widgetNode, EditorServices& ed
     applyCommonProperties (*this, node);
     applyAppearance();
 
-    resolveImageFiles (*this, node, editor.getProcessor().csdFile.getFullPathName(), "groupbox");
+    // The node's document, not the run file an import makes in the private folder.
+    resolveImageFiles (*this, node, csdFile, "groupbox");
 
     lookAndFeel.customFont = editor.widgetFont();
     setLookAndFeel (&lookAndFeel);

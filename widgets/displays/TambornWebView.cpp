@@ -38,7 +38,7 @@ TambornWebView::TambornWebView (juce::ValueTree widgetNode, EditorServices& edit
 
         if (server->getPort() < 0)
         {
-            writeConsoleLine ("Tamborn: the web view's page server could not bind a port");
+            showFailure ("Tamborn: the web view's page server could not bind a port");
         }
         else
         {
@@ -59,7 +59,9 @@ TambornWebView::TambornWebView (juce::ValueTree widgetNode, EditorServices& edit
             if (file.isEmpty())
                 file = "index.html";
 
-            webView->navigate (WebBridgeScript::pageAddress (server->getOrigin() + server->getPathPrefix(), file, channel));
+            // The base's channel is filled in only by applyCommonProperties, below.
+            const auto pageChannel = WidgetTree::stringOf (WidgetTree::getProperty (widgetData, PropertyIds::channel));
+            webView->navigate (WebBridgeScript::pageAddress (server->getOrigin() + server->getPathPrefix(), file, pageChannel));
         }
     }
     else

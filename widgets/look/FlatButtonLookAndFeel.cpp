@@ -53,7 +53,7 @@ juce::Font FlatButtonLookAndFeel::getSliderPopupFont (juce::Slider& slider)
         return juce::Font (15.0f, styleFlags);
 
     font.setHeight (15.0f);
-    font.setStyleFlags (styleFlags);
+    LookFont::setStyle (font, styleFlags);
     return font;
 }
 

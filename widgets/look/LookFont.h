@@ -21,4 +21,11 @@ namespace LookFont
     /** True when the font is the document's own typeface, false for the marker of a document
         that names none: a height above 900. */
     bool isDocumentFont (const juce::Font& font);
+
+    /** Gives font the style flags (juce::Font::bold, italic, underlined). A document font
+        whose family is not installed keeps its typeface, which the framework would look up
+        again by name and not find: bold and italic are then drawn from the same outlines,
+        thickened and slanted. Any other font takes the flags as the framework does, which
+        picks the installed family's face of that style. */
+    void setStyle (juce::Font& font, int styleFlags);
 }

@@ -70,7 +70,7 @@ juce::Font TambornLookAndFeel2::getSliderPopupFont (juce::Slider& slider)
         return { 15.0f, juce::Font::bold };
 
     font.setHeight (15.0f);
-    font.setBold (true);
+    LookFont::setStyle (font, font.getStyleFlags() | juce::Font::bold);
     return font;
 }
 

@@ -2,6 +2,7 @@
 
 #include "RandomText.h"
 
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,13 @@ namespace
         }
 
         return false;
+    }
+
+    /** The path with every symbolic link and "." resolved, or empty when it does not exist. */
+    std::string realPathOf (const std::string& path)
+    {
+        std::unique_ptr<char, decltype (&std::free)> resolved (::realpath (path.c_str(), nullptr), &std::free);
+        return resolved != nullptr ? std::string (resolved.get()) : std::string();
     }
 
     bool equalsInConstantTime (const std::string& a, const std::string& b)
@@ -73,6 +81,7 @@ void TambornHttpServer::start (const juce::String& documentRootPath)
     }
 
     documentRoot = documentRootPath;
+    realDocumentRoot = realPathOf (documentRoot.toStdString());
     pathPrefix = "/" + randomHexText (16) + "/";
     stopToken = randomHexText (16);
 
@@ -146,7 +155,28 @@ httplib::Server::HandlerResponse TambornHttpServer::checkRequest (const httplib:
         return Result::Handled;
     }
 
+    // A link may lead out of the folder: what is served is where the path really ends.
+    if (! liesInsideFolder (relativePath))
+    {
+        response.status = 404;
+        return Result::Handled;
+    }
+
     return Result::Unhandled;
+}
+
+bool TambornHttpServer::liesInsideFolder (const std::string& relativePath) const
+{
+    if (realDocumentRoot.empty())
+        return false;
+
+    auto requested = realDocumentRoot + "/" + relativePath;
+    if (relativePath.empty() || relativePath.back() == '/')
+        requested += "index.html";
+
+    const auto real = realPathOf (requested);
+    const auto folder = realDocumentRoot.back() == '/' ? realDocumentRoot : realDocumentRoot + "/";
+    return real == realDocumentRoot || real.compare (0, folder.size(), folder) == 0;
 }
 
 void TambornHttpServer::stopHandler (const httplib::Request& request, httplib::Response& response)

@@ -6,7 +6,8 @@
 
 /** Serves one web view's page folder to its browser view over HTTP on the loopback interface.
 
-    The folder is reachable only under a random path prefix (getPathPrefix), and only for
+    The folder is reachable only under a random path prefix (getPathPrefix), only for files
+    whose real location (symbolic links resolved) lies inside it, and only for
     requests whose Host is 127.0.0.1:PORT or localhost:PORT, so neither other local processes
     nor pages of other sites (through DNS rebinding) can read the document's folder. The
     route "/stop" closes the listening socket only when it carries the server's token.
@@ -49,10 +50,15 @@ private:
     httplib::Server::HandlerResponse checkRequest (const httplib::Request&, httplib::Response&) const;
     void stopHandler (const httplib::Request&, httplib::Response&);
     bool isAllowedHost (const std::string& host) const;
+    /** True when the path below the prefix exists and its real location, links resolved,
+        is the folder or lies inside it. */
+    bool liesInsideFolder (const std::string& relativePath) const;
 
     Server httpServer;
     int port = -1;
     juce::String documentRoot;
+    /** documentRoot with its links resolved; empty when it does not exist. */
+    std::string realDocumentRoot;
     juce::String pathPrefix;
     juce::String stopToken;
 

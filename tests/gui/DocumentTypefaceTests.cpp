@@ -1,0 +1,146 @@
+#include "../SamePixels.h"
+#include "EditorFixture.h"
+#include "WidgetTestHelpers.h"
+
+#include <TambornButton.h>
+#include <TambornSlider.h>
+
+namespace
+{
+    const juce::File serifFace ("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+
+    /** Replaces every occurrence of from (ASCII and UTF-16BE, as font name tables hold them)
+        by to, which has the same length. */
+    void renameFamily (juce::MemoryBlock& data, const juce::String& from, const juce::String& to)
+    {
+        const auto replaceAll = [&data] (const std::string& a, const std::string& b)
+        {
+            auto* bytes = static_cast<char*> (data.getData());
+            const std::string_view text (bytes, data.getSize());
+
+            for (auto at = text.find (a); at != std::string_view::npos; at = text.find (a, at + a.size()))
+                std::copy (b.begin(), b.end(), bytes + at);
+        };
+
+        const auto wide = [] (const juce::String& text)
+        {
+            std::string result;
+            for (auto character : text)
+                result += { '\0', static_cast<char> (character) };
+            return result;
+        };
+
+        replaceAll (from.toStdString(), to.toStdString());
+        replaceAll (wide (from), wide (to));
+    }
+
+    juce::Image drawn (juce::Component& component)
+    {
+        return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    }
+
+    int brightPixels (const juce::Image& image)
+    {
+        auto count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
+        return count;
+    }
+
+    juce::Image textIn (const juce::Font& font)
+    {
+        juce::Image image (juce::Image::RGB, 120, 30, true);
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        g.setFont (font);
+        g.drawText ("Megafig", image.getBounds(), juce::Justification::centredLeft);
+        return image;
+    }
+}
+
+/** A document whose typeface file sits beside it under a name of its own, and whose family
+    no installed font has, so that nothing can find the face again by its name. */
+class DocumentTypeface : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        juce::MemoryBlock data;
+        if (! serifFace.loadFileAsData (data))
+            GTEST_SKIP() << "no DejaVu Serif installed";
+
+        renameFamily (data, "DejaVu", "Quokka");
+        ASSERT_TRUE (scratch.folder.getChildFile ("Body.ttf").replaceWithData (data.getData(), data.getSize()));
+    }
+
+    /** The flat button "probe" drawn in a document with the form line and the lines before it. */
+    juce::Image probeAfter (const juce::String& formExtra, const juce::String& linesBefore)
+    {
+        load ("form size(300, 200)" + formExtra + "\n" + linesBefore
+              + "button bounds(10, 100, 120, 30), channel(\"probe\"), style(\"flat\"), fontStyle(\"plain\"), text(\"Megafig\")");
+        renderBlocks (2);
+        runMessageLoopFor (20);
+        auto image = drawn (findWidget<TambornButton> (openEditor(), "probe"));
+        closeEditor();
+        return image;
+    }
+
+    static constexpr const char* typeface = ", typeface(\"Body.ttf\")";
+    static constexpr const char* boldButton = "button bounds(10, 10, 120, 30), channel(\"loud\"), style(\"flat\"), fontStyle(\"bold\"), text(\"Megafig\")\n";
+};
+
+TEST_F (DocumentTypeface, ABoldFlatButtonLeavesTheFaceToTheWidgetsBuiltAfterIt)
+{
+    const auto alone = probeAfter (typeface, {});
+    const auto sans = probeAfter ({}, {});
+    ASSERT_FALSE (samePixels (alone, sans)) << "the document's face draws unlike the default sans";
+
+    // Twice: a reopened editor builds the widgets again from the same document font.
+    for (int round = 0; round < 2; ++round)
+        EXPECT_TRUE (samePixels (probeAfter (typeface, boldButton), alone)) << round;
+}
+
+TEST_F (DocumentTypeface, BoldIsTheDocumentsFaceDrawnBold)
+{
+    const auto line = juce::String (boldButton);
+    const auto boldIn = [this, &line] (const juce::String& formExtra)
+    {
+        load ("form size(300, 200)" + formExtra + "\n" + line);
+        renderBlocks (2);
+        auto image = drawn (findWidget<TambornButton> (openEditor(), "loud"));
+        closeEditor();
+        return image;
+    };
+
+    const auto bold = boldIn (typeface);
+    EXPECT_FALSE (samePixels (bold, boldIn ({}))) << "not the default sans bold";
+    EXPECT_FALSE (samePixels (bold, probeAfter (typeface, {}))) << "not the plain face";
+
+    // Bold covers more of the button than plain.
+    EXPECT_GT (brightPixels (bold), brightPixels (probeAfter (typeface, {})));
+}
+
+TEST_F (DocumentTypeface, AFlatSlidersValuePopupKeepsTheFace)
+{
+    load (juce::String ("form size(300, 200)") + typeface + "\nhslider bounds(10, 10, 200, 30), channel(\"gain\"), style(\"flat\")\n");
+    renderBlocks (2);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        auto& inner = findWidget<TambornSlider> (openEditor(), "gain").slider;
+
+        // The popup font stays with the slider, so the second popup starts from the first's.
+        for (int popup = 0; popup < 2; ++popup)
+        {
+            const auto font = inner.getLookAndFeel().getSliderPopupFont (inner);
+            EXPECT_TRUE (font.isBold());
+            const auto text = textIn (font);
+            EXPECT_GT (brightPixels (text), 100) << round;
+            EXPECT_FALSE (samePixels (text, textIn (juce::Font (15.0f, juce::Font::bold)))) << round;
+        }
+
+        closeEditor();
+        renderBlocks (2);
+    }
+}
