@@ -254,3 +254,136 @@ TEST_F (TableEdits, TheExamplesEnvelopeIsEditedIntoTheOrchestrasTable)
     EXPECT_EQ (envelope.copySamples().samples, engine);
     saveSnapshotIfAsked (snapshot(), "example");
 }
+
+TEST_F (TableEdits, EditAndReopenRoundsKeepTheHandlesAndTheStatementsLength)
+{
+    loadDocument (tableDocument (editableLine, triangle));
+    int statementLength = 0;
+
+    for (int round = 0; round < 4; ++round)
+    {
+        closeEditor();
+        auto* widget = findGenTable (openEditor());
+        ASSERT_NE (widget, nullptr);
+        auto& layer = view (*widget).handleViewer;
+
+        ASSERT_EQ (layer.getNumHandles(), 3) << "round " << round;
+        EXPECT_TRUE (layer.getHandle (2)->isFixed()) << "the last point keeps its place, round " << round;
+        EXPECT_DOUBLE_EQ (layer.getHandle (2)->normalisedX, 1.0) << "round " << round;
+
+        dragHandle (*layer.getHandle (1), { 0.0f, round % 2 == 0 ? 40.0f : -40.0f });
+        runMessageLoopFor (50);
+        renderBlocks (2);
+
+        const auto arguments = editor().readTableStatementArgs (1);
+        if (round == 0)
+            statementLength = arguments.size();
+        EXPECT_EQ (arguments.size(), statementLength) << "round " << round;
+        EXPECT_EQ (arguments[3], "1024");
+    }
+}
+
+namespace
+{
+    /** Instrument 3 remakes table 1 and tells the widget, as an orchestra does through the identifier channel. */
+    juce::String remakingDocument (const juce::String& remake)
+    {
+        return tableDocument ("gentable bounds(0, 0, 400, 300), tableNumber(1), active(1), identChannel(\"tab\")",
+                              triangle + "\ninstr 3\n" + remake + "\nchnset \"tableNumber(1)\", \"tab\"\nendin");
+    }
+
+    juce::MouseEvent clickAt (juce::Component& component, juce::Point<float> position)
+    {
+        return mouseEvent (component, position, position);
+    }
+}
+
+TEST_F (TableEdits, ATableTheOrchestraRemadeGetsAViewThatFitsAndKeepsItsSizeAndRoutine)
+{
+    const struct
+    {
+        const char* remake;
+        int size;
+        int genNumber;
+        bool waveform;
+    } cases[] {
+        { "giTable ftgen 1, 0, 100000, -7, 0, 100000, 1", 100000, 1, true },
+        { "giTable ftgen 1, 0, 1024, 10, 1, 0.5, 0.3", 1024, 10, false },
+        { "giTable ftgen 1, 0, 2048, -5, 0.01, 2048, 1", 2048, -5, false },
+    };
+
+    for (const auto& remade : cases)
+    {
+        SCOPED_TRACE (remade.remake);
+        loadDocument (remakingDocument (remade.remake));
+        auto* widget = findGenTable (openEditor());
+        ASSERT_NE (widget, nullptr);
+        auto* oldView = widget->tableManager.getTable (1);
+        auto& oldMiddle = *oldView->handleViewer.getHandle (1);
+
+        // The orchestra remakes the table; an edit of the old view arriving first is not sent.
+        processor->csound->InputMessage ("i 3 0 0.01");
+        renderBlocks (2);
+        dragHandle (oldMiddle, { 0.0f, 60.0f });
+        runMessageLoopFor (50);
+        renderBlocks (2);
+        processor->pullChannelValues();
+        runMessageLoopFor (20);
+
+        const auto engine = processor->getTableSamples (1).samples;
+        ASSERT_EQ (engine.size(), remade.size);
+        EXPECT_EQ (editor().readTableStatementArgs (1)[4].getIntValue(), remade.genNumber == 1 ? -7 : remade.genNumber);
+
+        for (int round = 0; round < 2; ++round)
+        {
+            auto& shown = *widget->tableManager.getTable (1);
+            EXPECT_EQ (shown.isWaveformView(), remade.waveform) << "round " << round;
+            EXPECT_EQ (shown.getGenNumber(), remade.genNumber) << "round " << round;
+            EXPECT_EQ (shown.getNumberOfValues(), remade.size) << "round " << round;
+            if (! remade.waveform)
+            {
+                EXPECT_EQ (shown.copySamples().samples, processor->getTableSamples (1).samples) << "round " << round;
+            }
+
+            // A click on the handle layer edits only the routines that can be edited, at the table's size.
+            shown.handleViewer.mouseDown (clickAt (shown.handleViewer, { 100.0f, 50.0f }));
+            runMessageLoopFor (50);
+            renderBlocks (2);
+            EXPECT_EQ (processor->getTableSamples (1).size(), remade.size) << "round " << round;
+            const auto arguments = editor().readTableStatementArgs (1);
+            EXPECT_EQ (arguments[3].getIntValue(), remade.size) << "round " << round;
+            if (remade.genNumber == 10)
+            {
+                EXPECT_EQ (processor->getTableSamples (1).samples, engine) << "round " << round;
+            }
+
+            closeEditor();
+            widget = findGenTable (openEditor());
+            ASSERT_NE (widget, nullptr);
+        }
+        closeEditor();
+    }
+}
+
+TEST_F (TableEdits, AnEmptiedTableTakesNoClicks)
+{
+    loadDocument (remakingDocument ("ftfree 1, 0"));
+    auto* widget = findGenTable (openEditor());
+    ASSERT_NE (widget, nullptr);
+
+    processor->csound->InputMessage ("i 3 0 0.01");
+    renderBlocks (2);
+    processor->pullChannelValues();
+    runMessageLoopFor (20);
+    ASSERT_EQ (processor->getTableSamples (1).size(), 0);
+
+    auto& emptied = *widget->tableManager.getTable (1);
+    EXPECT_EQ (emptied.getNumberOfValues(), 0);
+    EXPECT_EQ (emptied.handleViewer.getNumHandles(), 0);
+
+    emptied.handleViewer.mouseDown (clickAt (emptied.handleViewer, { 100.0f, 50.0f }));
+    runMessageLoopFor (50);
+    renderBlocks (2);
+    EXPECT_EQ (emptied.handleViewer.getNumHandles(), 0);
+    EXPECT_EQ (processor->getTableSamples (1).size(), 0) << "no statement remade the table";
+}

@@ -1,5 +1,6 @@
 #include "TambornSoundfiler.h"
 
+#include <DocumentFiles.h>
 #include <EditorServices.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
@@ -63,10 +64,7 @@ void TambornSoundfiler::resized()
 
 juce::File TambornSoundfiler::resolve (const juce::String& name) const
 {
-    if (juce::File::isAbsolutePath (name))
-        return juce::File (name);
-
-    return owner->getProcessor().csdFile.getParentDirectory().getChildFile (name);
+    return fileBesideDocument (*owner, name);
 }
 
 void TambornSoundfiler::loadFile (const juce::String& name)
