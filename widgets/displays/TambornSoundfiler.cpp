@@ -185,7 +185,10 @@ void TambornSoundfiler::valueTreePropertyChanged (juce::ValueTree&, const juce::
     if (property == PropertyIds::startPos || property == PropertyIds::endPos)
         applyStartAndEnd();
 
-    soundfiler.setScrubberPosition (WidgetTree::getNumber (widgetData, PropertyIds::scrubberPosition));
+    // Moving the scrubber may scroll the view, so only a new position moves it.
+    if (property == PropertyIds::scrubberPosition)
+        soundfiler.setScrubberPosition (WidgetTree::getNumber (widgetData, PropertyIds::scrubberPosition));
+
     readColours();
     onCommonPropertyChanged (*this, widgetData, property);
     soundfiler.repaint();
