@@ -487,11 +487,21 @@ TEST_F (GenTableWidget, OverlaidTablesAndASoundFileUnderneathAllShowOverOneBackg
                               "tableColour(255, 0, 0), tableColour:1(0, 0, 255), tableGridColour(0, 0, 0, 0), "
                               "tableBackgroundColour(0, 0, 0), outlineThickness(0)";
 
-    open (line, tables);
+    auto& overlaid = open (line, tables);
     renderBlocks (2);
     auto image = snapshot();
     saveSnapshotIfAsked (image, "overlaid");
     EXPECT_EQ (image.getPixelAt (100, 200), juce::Colour (0xffff0000)) << "table 1 shows under table 4";
+    EXPECT_EQ (image.getPixelAt (300, 200), juce::Colour (0xff0000ff));
+
+    // Bringing table 4 to the front dims table 1 over the background.
+    auto& button = *overlaid.tableManager.getTableButton (1);
+    const auto now = juce::Time::getCurrentTime();
+    button.mouseDown ({ juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                        &button, &button, now, {}, now, 1, false });
+    runMessageLoopFor (20);
+    image = snapshot();
+    EXPECT_NEAR (image.getPixelAt (100, 200).getRed(), 128, 2) << "table 1 at half strength";
     EXPECT_EQ (image.getPixelAt (300, 200), juce::Colour (0xff0000ff));
     closeEditor();
 
