@@ -5,7 +5,9 @@
 
 #include <MessageLoop.h>
 #include <ProcessorTestDocuments.h>
+#include <TambornPluginEditor.h>
 #include <TambornPluginProcessor.h>
+#include <TambornSignalDisplay.h>
 
 #include <gtest/gtest.h>
 
@@ -93,8 +95,8 @@ TEST (AudioThreadAllocation, SteadyDocumentRendersWithoutHeapAllocation)
 
 TEST (AudioThreadAllocation, GraphDisplaysDrawWithoutHeapAllocation)
 {
-    const juce::String displays = "signaldisplay bounds(10, 10, 300, 100), signalVariable(\"a1\"), displayType(\"waveform\")\n"
-                                  "signaldisplay bounds(10, 120, 300, 100), signalVariable(\"a1\"), displayType(\"spectroscope\")";
+    const juce::String displays = "signaldisplay bounds(10, 10, 300, 100), signalVariable(\"a1\"), displayType(\"waveform\"), updaterate(10)\n"
+                                  "signaldisplay bounds(10, 120, 300, 100), signalVariable(\"a1\"), displayType(\"spectroscope\"), updaterate(10)";
 
     for (const auto withWidgets : { false, true })
     {
@@ -109,6 +111,15 @@ TEST (AudioThreadAllocation, GraphDisplaysDrawWithoutHeapAllocation)
 
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
+
+        // The widgets poll the buffers from an open editor while the engine draws.
+        std::unique_ptr<juce::AudioProcessorEditor> editor (withWidgets ? processor.createEditorIfNeeded() : nullptr);
+        FrequencyRangeDisplayComponent* strip = nullptr;
+        if (auto* tambornEditor = dynamic_cast<TambornPluginEditor*> (editor.get()))
+            for (auto* widget : tambornEditor->widgetComponents)
+                if (auto* display = dynamic_cast<TambornSignalDisplay*> (widget); display != nullptr && display->frequencyStrip.isVisible())
+                    strip = &display->frequencyStrip;
+        ASSERT_EQ (strip != nullptr, withWidgets);
 
         // The first blocks make the display windows.
         for (int block = 0; block < 20; ++block)
@@ -132,6 +143,11 @@ TEST (AudioThreadAllocation, GraphDisplaysDrawWithoutHeapAllocation)
         ASSERT_EQ (processor.graphDisplayBuffers.size(), 2);
         EXPECT_GT (processor.graphDisplayBuffers[0]->updates.load() - updatesBefore, 50u) << "the engine drew its displays";
         EXPECT_GT (processor.graphDisplayBuffers[1]->updates.load(), 20u);
+        if (strip != nullptr)
+        {
+            EXPECT_GT (strip->maximumFrequency, 20000) << "the spectroscope drew the engine's points";
+        }
+        editor.reset();
     }
 }
 
