@@ -5,6 +5,9 @@
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
     juce::String displayDocument (const juce::String& widgetLine, const juce::String& opcodeLine)
@@ -298,4 +301,47 @@ TEST_F (SignalDisplayWidget, ASpectrumPeakStandsUnderTheLabelOfItsFrequency)
         }
         closeEditor();
     }
+}
+
+class EditorThreadsDisplays : public SignalDisplayWidget {};
+
+TEST_F (EditorThreadsDisplays, DisplaysPollWhileTheAudioThreadDraws)
+{
+    const juce::String look = ", updaterate(5), backgroundColour(0, 0, 0)";
+    loadDocument (twoSignalDocument ("signaldisplay bounds(0, 0, 300, 140), signalVariable(\"aSig\"), displayType(\"waveform\")" + look + "\n"
+                                     "signaldisplay bounds(0, 150, 300, 140), signalVariable(\"aSig\"), displayType(\"spectroscope\")" + look + "\n"
+                                     "signaldisplay bounds(310, 0, 300, 140), signalVariable(\"aSig\"), displayType(\"spectrogram\")" + look,
+                                     "display aSig, 0.005\ndispfft aSig, 0.01, 1024"));
+    const auto displays = signalDisplays (openEditor());
+    ASSERT_EQ (displays.size(), 3);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        while (running)
+        {
+            {
+                const juce::ScopedLock lock (processor->getCallbackLock());
+                processor->processBlock (buffer, midi);
+            }
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    // The displays' timers copy the points while the engine draws them.
+    for (int i = 0; i < 50 && blocks < 200; ++i)
+    {
+        runMessageLoopFor (10);
+        for (auto* display : displays)
+            display->createComponentSnapshot (display->getLocalBounds());
+    }
+    running = false;
+    audio.join();
+
+    EXPECT_GE (blocks.load(), 20);
+    EXPECT_GT (displays[1]->frequencyStrip.maximumFrequency, 20000) << "the spectroscope drew";
 }
