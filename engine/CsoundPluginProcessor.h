@@ -117,8 +117,8 @@ public:
     static int exitGraphCallback (CSOUND* csound);
 
     //==============================================================================
-    /** The first display buffer of exactly that variable whose caption fits displayType, or
-        nullptr. Buffers are never removed while the processor lives. */
+    /** The first display buffer of exactly that variable (any variable for an empty name) whose
+        caption fits displayType, or nullptr. Buffers are never removed while the processor lives. */
     GraphDisplayBuffer* getGraphDisplayBuffer (const juce::String& variableName, const juce::String& displayType);
 
     /** A copy of a function table's values; empty without a compiled engine or table. */

@@ -127,11 +127,9 @@ int CsoundPluginProcessor::exitGraphCallback (CSOUND*)
 
 GraphDisplayBuffer* CsoundPluginProcessor::getGraphDisplayBuffer (const juce::String& variableName, const juce::String& displayType)
 {
-    if (variableName.isEmpty())
-        return nullptr;
-
+    // Without a name, the first window that fits the type.
     for (int i = 0; i < graphDisplayBuffers.size(); ++i)
-        if (auto* buffer = graphDisplayBuffers[i]; buffer->variableName == variableName
+        if (auto* buffer = graphDisplayBuffers[i]; (variableName.isEmpty() || buffer->variableName == variableName)
                                                    && captionFitsDisplayType (buffer->caption, displayType))
             return buffer;
 

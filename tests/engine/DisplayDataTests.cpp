@@ -21,6 +21,7 @@ TEST (DisplayData, DisplayOpcodeFillsABufferAndCountsItsUpdates)
     EXPECT_EQ (processor.getGraphDisplayBuffer ("aOut", "spectroscope"), nullptr);
     EXPECT_EQ (processor.getGraphDisplayBuffer ("aNothing", {}), nullptr);
     EXPECT_EQ (processor.getGraphDisplayBuffer ("aOu", {}), nullptr) << "names match whole";
+    EXPECT_EQ (processor.getGraphDisplayBuffer ("", "waveform"), buffer) << "no name takes the first window";
 
     const auto updates = buffer->updates.load();
     EXPECT_GT (updates, 0u);

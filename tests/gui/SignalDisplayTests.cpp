@@ -181,7 +181,8 @@ TEST_F (SignalDisplayWidget, EachDisplayShowsTheVariableOfItsExactNameAndEveryUp
     loadDocument (twoSignalDocument ("signaldisplay bounds(0, 0, 441, 140), signalVariable(\"aSig\")" + look + "\n"
                                      "signaldisplay bounds(0, 150, 441, 140), signalVariable(\"aSig2\")" + look + "\n"
                                      "signaldisplay bounds(0, 0, 441, 140), signalVariable(\"aSig\")" + look,
-                                     "display aSig, 0.01\ndisplay aSig2, 0.01"));
+                                     // aSig2's window is made first: its caption holds "aSig" too.
+                                     "display aSig2, 0.01\ndisplay aSig, 0.01"));
     renderBlocks (12);
 
     for (int round = 0; round < 2; ++round)
