@@ -234,9 +234,8 @@ TEST_F (EditorThreadsTableDrag, RenderingGoesOnWhileHandlesMove)
 
 TEST_F (TableEdits, TheExamplesEnvelopeIsEditedIntoTheOrchestrasTable)
 {
-    const auto example = juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()
-                             .getChildFile ("examples/Tamborn.csd");
-    loadDocument (example.loadFileAsString());
+    // The build names the example by its full path; the test's working folder is any.
+    loadDocument (juce::File (TAMBORN_EXAMPLE_DOCUMENT).loadFileAsString());
     auto* widget = findGenTable (openEditor());
     ASSERT_NE (widget, nullptr);
 

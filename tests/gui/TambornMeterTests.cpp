@@ -100,9 +100,7 @@ TEST_F (Meter, WithoutMeterColoursOnlyTheFrameAndTheCoverShow)
 
 TEST_F (Meter, TheExampleDocumentsMeterFollowsTheOutputLevel)
 {
-    const auto example = juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()
-                             .getChildFile ("examples/Tamborn.csd");
-    loadDocument (example.loadFileAsString());
+    loadDocument (juce::File (TAMBORN_EXAMPLE_DOCUMENT).loadFileAsString());
     auto& editor = openEditor();
     auto* meter = dynamic_cast<TambornMeter*> (editor.findComponentByName ("level"));
     ASSERT_NE (meter, nullptr);
