@@ -112,7 +112,7 @@ public:
     std::optional<TableSamples> updateFunctionTable (const FunctionTableEdit& edit) override;
     void setXYPadAutomation (const juce::String& padName, bool on, juce::Line<float> dragLine) override;
     TableSamples copySignalPoints (const juce::String& variableName, const juce::String& displayType) override;
-    bool takeSignalUpdateFlag (const juce::String& variableName) override;
+    juce::uint32 signalUpdateCount (const juce::String& variableName, const juce::String& displayType) override;
     void setSequencerGridCell (int column, int row, const juce::String& channel, const juce::String& text) override;
     TambornPluginParameter* findHostParameterForComponent (const juce::String& name) override;
     void beginSliderGesture (juce::Slider& slider) override;

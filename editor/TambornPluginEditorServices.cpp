@@ -184,9 +184,15 @@ TableSamples TambornPluginEditor::copySignalPoints (const juce::String& variable
     return {};
 }
 
-bool TambornPluginEditor::takeSignalUpdateFlag (const juce::String& variableName)
+juce::uint32 TambornPluginEditor::signalUpdateCount (const juce::String& variableName, const juce::String& displayType)
 {
-    return processor.getAndClearSignalFlag (variableName);
+    if (processor.compileResult != 0)
+        return 0;
+
+    if (auto* buffer = processor.getGraphDisplayBuffer (variableName, displayType))
+        return buffer->updates.load (std::memory_order_acquire);
+
+    return 0;
 }
 
 void TambornPluginEditor::setSequencerGridCell (int column, int row, const juce::String& channel, const juce::String& text)

@@ -117,12 +117,9 @@ public:
     static int exitGraphCallback (CSOUND* csound);
 
     //==============================================================================
-    /** The first display buffer whose caption contains name and fits displayType, or nullptr.
-        Buffers are never removed while the processor lives. */
-    GraphDisplayBuffer* getGraphDisplayBuffer (const juce::String& name, const juce::String& displayType);
-
-    /** True when new points arrived for the variable since the last call; clears the flag. */
-    bool getAndClearSignalFlag (const juce::String& variableName);
+    /** The first display buffer of exactly that variable (any variable for an empty name) whose
+        caption fits displayType, or nullptr. Buffers are never removed while the processor lives. */
+    GraphDisplayBuffer* getGraphDisplayBuffer (const juce::String& variableName, const juce::String& displayType);
 
     /** A copy of a function table's values; empty without a compiled engine or table. */
     TableSamples getTableSamples (int tableNumber);
@@ -153,7 +150,7 @@ public:
     int numSequencerGrids = 0;
     juce::MidiKeyboardState keyboardState;
     juce::OwnedArray<SequencerGrid> sequencerGrids;
-    juce::OwnedArray<GraphDisplayBuffer, juce::CriticalSection> graphDisplayBuffers;
+    GraphDisplayTable graphDisplayBuffers;
     std::atomic<double> lastBlockTimeMs;
     /** Sets IS_BYPASSED to 1 while the host sends no audio (message thread). The next audio
         block sets it back to 0, whether an editor is still open then or not. */
@@ -190,10 +187,6 @@ public:
 
 protected:
     int numCsoundOutputChannels = 0;
-
-public:
-    /** Per display variable name, whether new points arrived; guarded by graphDisplayBuffers' lock. */
-    juce::NamedValueSet signalFlags;
 
 protected:
     double zeroDbFs = 0.0;

@@ -4,16 +4,14 @@
 #include <cwindow.h>
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace
 {
     constexpr int maxStringChannelBytes = 4095;
 
-    juce::String captionOf (const WINDAT* window)
-    {
-        return juce::String::fromUTF8 (window->caption, static_cast<int> (strnlen (window->caption, CAPSIZE)));
-    }
+    static_assert (CAPSIZE <= std::tuple_size<decltype (GraphDisplayBuffer::rawCaption)>::value);
 
     /** The orchestra variable named in a display caption such as "instr 1, signal aOut:". */
     juce::String variableNameFromCaption (const juce::String& caption)
@@ -41,6 +39,8 @@ namespace
     }
 }
 
+// The engine makes its windows while instruments initialise, which may be on the audio thread:
+// a window seen before is found again without allocating.
 void CsoundPluginProcessor::makeGraphCallback (CSOUND* engine, WINDAT* window, const char*)
 {
     auto* processor = static_cast<CsoundPluginProcessor*> (csoundGetHostData (engine));
@@ -48,57 +48,72 @@ void CsoundPluginProcessor::makeGraphCallback (CSOUND* engine, WINDAT* window, c
     if (processor == nullptr || window == nullptr)
         return;
 
-    const auto caption = captionOf (window);
+    const auto captionLength = strnlen (window->caption, CAPSIZE);
 
-    if (caption.contains ("ftable"))
+    if (std::string_view (window->caption, captionLength).find ("ftable") != std::string_view::npos)
         return;
 
-    const juce::ScopedLock sl (processor->graphDisplayBuffers.getLock());
+    auto& table = processor->graphDisplayBuffers;
 
-    for (auto* buffer : processor->graphDisplayBuffers)
-        if (buffer->caption == caption)
+    for (int i = 0; i < table.size(); ++i)
+    {
+        auto* buffer = table[i];
+        if (std::strncmp (buffer->rawCaption.data(), window->caption, CAPSIZE) == 0)
+        {
+            // A recompile may give the same caption another number of points.
+            if (buffer->size != static_cast<int> (window->npts))
+            {
+                const juce::ScopedLock sl (buffer->points.lock);
+                buffer->size = juce::jmax (0, static_cast<int> (window->npts));
+                buffer->points.samples.resize (buffer->size);
+            }
+
+            window->windid = static_cast<uintptr_t> (buffer->windowId);
             return;
+        }
+    }
 
-    auto* buffer = new GraphDisplayBuffer();
+    auto buffer = std::make_unique<GraphDisplayBuffer>();
     buffer->yScale = static_cast<float> (window->oabsmax);
-    buffer->windowId = static_cast<int> (window->windid);
     buffer->min = static_cast<int> (window->min);
     buffer->max = static_cast<int> (window->max);
     buffer->size = static_cast<int> (window->npts);
-    buffer->caption = caption;
-    buffer->variableName = variableNameFromCaption (caption);
-    processor->graphDisplayBuffers.add (buffer);
+    std::memcpy (buffer->rawCaption.data(), window->caption, captionLength);
+    buffer->caption = juce::String::fromUTF8 (window->caption, static_cast<int> (captionLength));
+    buffer->variableName = variableNameFromCaption (buffer->caption);
+    buffer->points.samples.insertMultiple (0, 0.0f, juce::jmax (0, buffer->size));
 
-    if (buffer->variableName.isNotEmpty())
-        processor->signalFlags.set (buffer->variableName, false);
+    if (auto* added = table.add (std::move (buffer)))
+        window->windid = static_cast<uintptr_t> (added->windowId);
 }
 
 void CsoundPluginProcessor::drawGraphCallback (CSOUND* engine, WINDAT* window)
 {
     auto* processor = static_cast<CsoundPluginProcessor*> (csoundGetHostData (engine));
 
-    if (processor == nullptr || window == nullptr)
+    if (processor == nullptr || window == nullptr || window->fdata == nullptr)
         return;
 
-    auto* buffer = processor->getGraphDisplayBuffer (captionOf (window), {});
+    auto* buffer = processor->graphDisplayBuffers.findById (window->windid);
 
     if (buffer == nullptr)
         return;
 
     {
-        const juce::ScopedLock sl (buffer->points.lock);
-        auto& points = buffer->points.samples;
-        points.resize (juce::jmax (0, static_cast<int> (window->npts)));
+        // A reader copying the points makes the engine skip this draw rather than wait.
+        const juce::ScopedTryLock sl (buffer->points.lock);
 
-        for (int i = 0; i < points.size(); ++i)
+        if (! sl.isLocked())
+            return;
+
+        auto& points = buffer->points.samples;
+        const auto count = juce::jmin (points.size(), static_cast<int> (window->npts));
+
+        for (int i = 0; i < count; ++i)
             points.setUnchecked (i, static_cast<float> (window->fdata[i]));
     }
 
-    if (buffer->variableName.isNotEmpty())
-    {
-        const juce::ScopedLock sl (processor->graphDisplayBuffers.getLock());
-        processor->signalFlags.set (buffer->variableName, true);
-    }
+    buffer->updates.fetch_add (1, std::memory_order_release);
 }
 
 void CsoundPluginProcessor::killGraphCallback (CSOUND*, WINDAT*)
@@ -110,27 +125,15 @@ int CsoundPluginProcessor::exitGraphCallback (CSOUND*)
     return 0;
 }
 
-GraphDisplayBuffer* CsoundPluginProcessor::getGraphDisplayBuffer (const juce::String& name, const juce::String& displayType)
+GraphDisplayBuffer* CsoundPluginProcessor::getGraphDisplayBuffer (const juce::String& variableName, const juce::String& displayType)
 {
-    const juce::ScopedLock sl (graphDisplayBuffers.getLock());
-
-    for (auto* buffer : graphDisplayBuffers)
-        if (buffer->caption.isNotEmpty() && buffer->caption.contains (name)
-            && captionFitsDisplayType (buffer->caption, displayType))
+    // Without a name, the first window that fits the type.
+    for (int i = 0; i < graphDisplayBuffers.size(); ++i)
+        if (auto* buffer = graphDisplayBuffers[i]; (variableName.isEmpty() || buffer->variableName == variableName)
+                                                   && captionFitsDisplayType (buffer->caption, displayType))
             return buffer;
 
     return nullptr;
-}
-
-bool CsoundPluginProcessor::getAndClearSignalFlag (const juce::String& variableName)
-{
-    if (variableName.isEmpty())
-        return false;
-
-    const juce::ScopedLock sl (graphDisplayBuffers.getLock());
-    const bool flag = signalFlags.getWithDefault (variableName, false);
-    signalFlags.set (variableName, false);
-    return flag;
 }
 
 TableSamples CsoundPluginProcessor::getTableSamples (int tableNumber)

@@ -68,8 +68,9 @@ public:
 
     /** A copy of a display buffer's points; empty after a failed compile or for no match. */
     virtual TableSamples copySignalPoints (const juce::String& variableName, const juce::String& displayType) = 0;
-    /** True when new points arrived for the variable since the last call; clears the flag. */
-    virtual bool takeSignalUpdateFlag (const juce::String& variableName) = 0;
+    /** How many times the engine has drawn the buffer that copySignalPoints reads; a display
+        compares it with the count it last drew. 0 without a match. */
+    virtual juce::uint32 signalUpdateCount (const juce::String& variableName, const juce::String& displayType) = 0;
 
     virtual void setSequencerGridCell (int column, int row, const juce::String& channel, const juce::String& text) = 0;
 

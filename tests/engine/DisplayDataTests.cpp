@@ -3,12 +3,13 @@
 #include <cwindow.h>
 
 #include <cstring>
+#include <iterator>
 
-TEST (DisplayData, DisplayOpcodeFillsABufferAndRaisesItsFlag)
+TEST (DisplayData, DisplayOpcodeFillsABufferAndCountsItsUpdates)
 {
     TestProcessor processor;
     ASSERT_TRUE (processor.compile (testDataFile ("display.csd")));
-    EXPECT_FALSE (processor.getAndClearSignalFlag ("aOut"));
+    EXPECT_EQ (processor.getGraphDisplayBuffer ("aOut", "waveform"), nullptr);
 
     processor.render (4096);
 
@@ -19,20 +20,24 @@ TEST (DisplayData, DisplayOpcodeFillsABufferAndRaisesItsFlag)
     EXPECT_EQ (processor.getGraphDisplayBuffer ("aOut", "lissajous"), buffer);
     EXPECT_EQ (processor.getGraphDisplayBuffer ("aOut", "spectroscope"), nullptr);
     EXPECT_EQ (processor.getGraphDisplayBuffer ("aNothing", {}), nullptr);
+    EXPECT_EQ (processor.getGraphDisplayBuffer ("aOu", {}), nullptr) << "names match whole";
+    EXPECT_EQ (processor.getGraphDisplayBuffer ("", "waveform"), buffer) << "no name takes the first window";
 
-    EXPECT_TRUE (processor.getAndClearSignalFlag ("aOut"));
-    EXPECT_FALSE (processor.getAndClearSignalFlag ("aOut"));
-    EXPECT_FALSE (processor.getAndClearSignalFlag ("aNeverSeen"));
+    const auto updates = buffer->updates.load();
+    EXPECT_GT (updates, 0u);
+    processor.render (4096);
+    EXPECT_GT (buffer->updates.load(), updates);
 
     // A recompile keeps the record; the new instance's window with the same caption reuses it.
     const auto buffers = processor.graphDisplayBuffers.size();
+    const auto before = buffer->updates.load();
     ASSERT_TRUE (processor.compile (testDataFile ("display.csd")));
     processor.render (4096);
     EXPECT_EQ (processor.graphDisplayBuffers.size(), buffers);
-    EXPECT_TRUE (processor.getAndClearSignalFlag ("aOut"));
+    EXPECT_GT (buffer->updates.load(), before);
 }
 
-TEST (DisplayData, GraphHooksNameTheVariableFromTheCaption)
+TEST (DisplayData, GraphHooksNameTheVariableFromTheCaptionAndFindWindowsById)
 {
     TestProcessor processor;
     ASSERT_TRUE (processor.compile (testDataFile ("tone.csd")));
@@ -41,23 +46,46 @@ TEST (DisplayData, GraphHooksNameTheVariableFromTheCaption)
     const struct { const char* caption; const char* variable; } cases[] = {
         { "instr 1, signal aOut:", "aOut" },
         { "instr 2, signal aIn, 1024 point fft", "aIn" },
+        { "instr 2, signal aIn2, 1024 point fft", "aIn2" },
         // Without "signal " the name starts at the caption's seventh character.
         { "no such word:x", "h word" },
         { "instr 3, signal ,x", "" },
     };
 
-    for (const auto& testCase : cases)
+    MYFLT data[4] { 0.25, 0.5, 0.75, 1.0 };
+    uintptr_t ids[std::size (cases)] {};
+
+    for (size_t i = 0; i < std::size (cases); ++i)
     {
         WINDAT window {};
-        std::strncpy (window.caption, testCase.caption, sizeof (window.caption) - 1);
+        std::strncpy (window.caption, cases[i].caption, sizeof (window.caption) - 1);
+        window.npts = 4;
+        window.fdata = data;
         CsoundPluginProcessor::makeGraphCallback (engine, &window, "");
+        ASSERT_NE (window.windid, 0u) << cases[i].caption;
+        ids[i] = window.windid;
 
-        auto* buffer = processor.getGraphDisplayBuffer (testCase.caption, {});
-        ASSERT_NE (buffer, nullptr) << testCase.caption;
-        EXPECT_EQ (buffer->variableName, testCase.variable) << testCase.caption;
+        auto* buffer = processor.graphDisplayBuffers.findById (window.windid);
+        ASSERT_NE (buffer, nullptr) << cases[i].caption;
+        EXPECT_EQ (buffer->variableName, cases[i].variable) << cases[i].caption;
+        EXPECT_EQ (buffer->caption, cases[i].caption);
+
+        data[0] = static_cast<MYFLT> (i);
+        CsoundPluginProcessor::drawGraphCallback (engine, &window);
+        EXPECT_EQ (buffer->updates.load(), 1u);
+        EXPECT_EQ (buffer->points.samples[0], static_cast<float> (i));
+
+        // A window made again with a caption seen before gets that window's id.
+        WINDAT again {};
+        std::strncpy (again.caption, cases[i].caption, sizeof (again.caption) - 1);
+        again.npts = 4;
+        CsoundPluginProcessor::makeGraphCallback (engine, &again, "");
+        EXPECT_EQ (again.windid, window.windid);
     }
 
-    EXPECT_NE (processor.getGraphDisplayBuffer ("aIn", "spectrum"), nullptr);
+    EXPECT_NE (ids[1], ids[2]);
+    EXPECT_EQ (processor.getGraphDisplayBuffer ("aIn", "spectrum")->windowId, static_cast<int> (ids[1]));
+    EXPECT_EQ (processor.getGraphDisplayBuffer ("aIn2", "spectrum")->windowId, static_cast<int> (ids[2]));
 
     // Function-table windows are not collected, and their draws change nothing.
     const auto count = processor.graphDisplayBuffers.size();
@@ -65,6 +93,7 @@ TEST (DisplayData, GraphHooksNameTheVariableFromTheCaption)
     std::strncpy (table.caption, "ftable 1:", sizeof (table.caption) - 1);
     CsoundPluginProcessor::makeGraphCallback (engine, &table, "");
     CsoundPluginProcessor::drawGraphCallback (engine, &table);
+    EXPECT_EQ (table.windid, 0u);
     EXPECT_EQ (processor.graphDisplayBuffers.size(), count);
 }
 

@@ -155,7 +155,7 @@ TEST_F (EditorServiceTest, SequencerCellsAndSignalsSkipWhatIsNotThere)
     EXPECT_FALSE (processor->sequencerGrids[0]->columns[1]->contains ("negative"));
 
     EXPECT_EQ (editor().copySignalPoints ("aNothing", "waveform").size(), 0);
-    EXPECT_FALSE (editor().takeSignalUpdateFlag ("aNothing"));
+    EXPECT_EQ (editor().signalUpdateCount ("aNothing", "waveform"), 0u);
 }
 
 using FailedCompile = EditorFixture;

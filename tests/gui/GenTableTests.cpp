@@ -354,7 +354,13 @@ TEST (GenTableView, TheScrubberIsAThinLineOnWaveformsAndAValueWideBarOnValueView
 
     // The waveform's line covers three quarters of columns 199 and 200 down to 20 pixels above the bottom.
     const auto view = viewAtTheMiddle (1, false);
-    const auto image = view->createComponentSnapshot (view->getLocalBounds());
+    // Over the black the manager would paint: a view has no background of its own.
+    juce::Image image (juce::Image::ARGB, 400, 100, true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+        g.drawImageAt (view->createComponentSnapshot (view->getLocalBounds()), 0, 0);
+    }
     saveSnapshotIfAsked (image, "scrubber");
 
     const auto line = view->getScrubberColour();
@@ -459,4 +465,93 @@ TEST_F (GenTableWidget, AZoomedLongTableFollowsTheScrubberProperty)
         EXPECT_NEAR (view.getScrubberBounds().getCentreX(), 200.0f, 0.01f) << target;
         closeEditor();
     }
+}
+
+TEST_F (GenTableWidget, OverlaidTablesAndASoundFileUnderneathAllShowOverOneBackground)
+{
+    const auto wave = scratch.write ("under.wav", "");
+    {
+        juce::AudioBuffer<float> loud (1, 4410);
+        for (int i = 0; i < loud.getNumSamples(); ++i)
+            loud.setSample (0, i, i % 2 == 0 ? 0.95f : -0.95f);
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+            new juce::FileOutputStream (wave), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (loud, 0, loud.getNumSamples());
+    }
+
+    // Table 1 fills the lower left quarter, table 4 the lower right; the file lies under both.
+    const juce::String tables = "giLeft ftgen 1, 0, 1024, -7, 0.5, 512, 0.5, 0, 0, 512, 0\n"
+                                "giRight ftgen 4, 0, 1024, -7, 0, 512, 0, 0, 0.5, 512, 0.5";
+    const juce::String line = "gentable bounds(0, 0, 400, 300), tableNumber(1, 4), ampRange(0, 1, -1, 0.01), "
+                              "tableColour(255, 0, 0), tableColour:1(0, 0, 255), tableGridColour(0, 0, 0, 0), "
+                              "tableBackgroundColour(0, 0, 0), outlineThickness(0)";
+
+    auto& overlaid = open (line, tables);
+    renderBlocks (2);
+    auto image = snapshot();
+    saveSnapshotIfAsked (image, "overlaid");
+    EXPECT_EQ (image.getPixelAt (100, 200), juce::Colour (0xffff0000)) << "table 1 shows under table 4";
+    EXPECT_EQ (image.getPixelAt (300, 200), juce::Colour (0xff0000ff));
+
+    // Bringing table 4 to the front dims table 1 over the background.
+    auto& button = *overlaid.tableManager.getTableButton (1);
+    const auto now = juce::Time::getCurrentTime();
+    button.mouseDown ({ juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                        &button, &button, now, {}, now, 1, false });
+    runMessageLoopFor (20);
+    image = snapshot();
+    EXPECT_NEAR (image.getPixelAt (100, 200).getRed(), 128, 2) << "table 1 at half strength";
+    EXPECT_EQ (image.getPixelAt (300, 200), juce::Colour (0xff0000ff));
+    closeEditor();
+
+    // The file's waveform, drawn in the first colour, is seen above the tables' fills.
+    auto& withFile = open (line + ", file(\"under.wav\")", tables);
+    ASSERT_EQ (withFile.tableManager.getNumberOfTables(), 3);
+    ASSERT_GT (withFile.tableManager.getTableAt (0)->getNumberOfValues(), 0);
+    image = snapshot();
+    saveSnapshotIfAsked (image, "overlaid-file");
+    int waveformPixels = 0;
+    for (int y = 50; y < 140; ++y)
+        for (int x = 10; x < 390; x += 3)
+            waveformPixels += image.getPixelAt (x, y) != juce::Colour (0xff000000) ? 1 : 0;
+    EXPECT_GT (waveformPixels, 100);
+}
+
+TEST_F (GenTableWidget, ARelativeFileLiesBesideTheDocumentAndWhatIsMissingIsSaidOnce)
+{
+    {
+        juce::AudioBuffer<float> tone (1, 2205);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, std::sin (static_cast<float> (i) * 0.06f));
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+            new juce::FileOutputStream (scratch.write ("sounds/tone.wav", "")), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+
+    // The host's working folder is somewhere else.
+    ScratchFolder elsewhere;
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    elsewhere.folder.setAsCurrentWorkingDirectory();
+    auto& found = open ("gentable bounds(0, 0, 400, 300), tableNumber(1), file(\"sounds/tone.wav\")", "giTable ftgen 1, 0, 16, -7, 0, 16, 1");
+    ASSERT_EQ (found.tableManager.getNumberOfTables(), 2);
+    EXPECT_EQ (found.tableManager.getTableAt (0)->getNumberOfValues(), 2205);
+    closeEditor();
+
+    processor->drainConsoleMessages();
+    open ("gentable bounds(0, 0, 400, 300), tableNumber(7, 1), file(\"sounds/none.wav\")", "giTable ftgen 1, 0, 16, -7, 0, 16, 1");
+    previous.setAsCurrentWorkingDirectory();
+    renderBlocks (2);
+    const auto console = processor->drainConsoleMessages();
+    const auto linesAbout = [&console] (const juce::String& text)
+    {
+        int count = 0;
+        for (const auto& consoleLine : juce::StringArray::fromLines (console))
+            count += consoleLine.contains (text) ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ (linesAbout ("table 7 does not exist"), 1) << console;
+    EXPECT_EQ (linesAbout ("none.wav"), 1) << console;
+    EXPECT_EQ (linesAbout ("table 1 "), 0) << console;
 }

@@ -123,10 +123,12 @@ TEST_F (TextWidgets, AMultiLineFieldBreaksOnReturnAndSendsOnCtrlReturn)
     EXPECT_EQ (stringChannel ("notes"), "one\n");
 }
 
-TEST_F (TextWidgets, AnyPropertyChangeSendsTheShownTextAndAFileIsShownFromTheWorkingFolder)
+TEST_F (TextWidgets, AnyPropertyChangeSendsTheShownTextAndAFileIsShownFromBesideTheDocument)
 {
+    // The host's working folder holds a file of the same name, which is not the one shown.
     ScratchFolder workingFolder;
-    workingFolder.write ("notes.txt", "from the file");
+    workingFolder.write ("notes.txt", "from the working folder");
+    scratch.write ("notes.txt", "from the file");
     const auto previous = juce::File::getCurrentWorkingDirectory();
     workingFolder.folder.setAsCurrentWorkingDirectory();
 

@@ -1,8 +1,12 @@
 #include "EditorFixture.h"
+#include "GenTableFixture.h"
 
 #include <TambornSignalDisplay.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -58,8 +62,6 @@ TEST_F (SignalDisplayWidget, SpectroscopeDrawsWithinThreeTicks)
     }
 
     EXPECT_GT (traced, 0);
-    EXPECT_EQ (view.createComponentSnapshot (view.getLocalBounds()).getPixelAt (100, 80), background)
-        << "a repaint without new points shows only the background";
 }
 
 TEST_F (SignalDisplayWidget, WaveformCrossesZeroWhereTheSignalDoes)
@@ -138,4 +140,209 @@ TEST (FrequencyStrip, LabelsAndTheirCountFromTheWidth)
     EXPECT_EQ (strip.labelCount, 1);
     strip.setSize (400, 18);
     EXPECT_EQ (strip.labelCount, 10);
+}
+
+namespace
+{
+    juce::String twoSignalDocument (const juce::String& widgetLines, const juce::String& opcodeLines, int frequency = 440)
+    {
+        return "<Tamborn>\nform size(1000, 300)\n" + widgetLines + "\n</Tamborn>\n"
+               "<CsoundSynthesizer>\n<CsOptions>\n-n -m0 --displays\n</CsOptions>\n<CsInstruments>\n"
+               "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+               "instr 1\naSig oscili 0.5, " + juce::String (frequency) + "\naSig2 oscili 0.05, 220\n" + opcodeLines
+               + "\nouts aSig, aSig2\nendin\n"
+               "</CsInstruments>\n<CsScore>\ni1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
+    }
+
+    juce::Array<TambornSignalDisplay*> signalDisplays (TambornPluginEditor& editor)
+    {
+        juce::Array<TambornSignalDisplay*> found;
+        for (auto* component : editor.widgetComponents)
+            if (auto* display = dynamic_cast<TambornSignalDisplay*> (component))
+                found.add (display);
+        return found;
+    }
+
+    /** The peak of a waveform's points, which tells a 0.5 sine from a 0.05 one. */
+    float peakOf (const juce::Image& image)
+    {
+        // The highest lit row: 0.5 reaches a quarter of the height, 0.05 stays near the middle.
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() > 0.5f)
+                    return 1.0f - 2.0f * (float) y / (float) image.getHeight();
+        return 0.0f;
+    }
+}
+
+TEST_F (SignalDisplayWidget, EachDisplayShowsTheVariableOfItsExactNameAndEveryUpdate)
+{
+    const juce::String look = ", displayType(\"waveform\"), zoom(-1), colour(255, 255, 255), backgroundColour(0, 0, 0), updaterate(1000000)";
+    loadDocument (twoSignalDocument ("signaldisplay bounds(0, 0, 441, 140), signalVariable(\"aSig\")" + look + "\n"
+                                     "signaldisplay bounds(0, 150, 441, 140), signalVariable(\"aSig2\")" + look + "\n"
+                                     "signaldisplay bounds(0, 0, 441, 140), signalVariable(\"aSig\")" + look,
+                                     // aSig2's window is made first: its caption holds "aSig" too.
+                                     "display aSig2, 0.01\ndisplay aSig, 0.01"));
+    renderBlocks (12);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        closeEditor();
+        const auto displays = signalDisplays (openEditor());
+        ASSERT_EQ (displays.size(), 3);
+
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            renderBlocks (12);
+            for (auto* display : displays)
+                display->timerCallback();
+
+            const auto first = displays[0]->createComponentSnapshot (displays[0]->getLocalBounds());
+            const auto second = displays[1]->createComponentSnapshot (displays[1]->getLocalBounds());
+            const auto twin = displays[2]->createComponentSnapshot (displays[2]->getLocalBounds());
+            EXPECT_NEAR (peakOf (first), 0.5f, 0.05f) << "round " << round << ", tick " << tick;
+            EXPECT_NEAR (peakOf (second), 0.05f, 0.05f) << "aSig2 is not aSig, round " << round << ", tick " << tick;
+            // The second display of aSig drew the same update, not a share of them.
+            EXPECT_EQ (twin.getPixelAt (0, 0), first.getPixelAt (0, 0));
+            int differing = 0;
+            for (int y = 0; y < first.getHeight(); ++y)
+                for (int x = 0; x < first.getWidth(); ++x)
+                    differing += first.getPixelAt (x, y) != twin.getPixelAt (x, y) ? 1 : 0;
+            EXPECT_EQ (differing, 0) << "round " << round << ", tick " << tick;
+
+            // A repaint without new points draws the last ones again.
+            const auto again = displays[0]->createComponentSnapshot (displays[0]->getLocalBounds());
+            EXPECT_NEAR (peakOf (again), 0.5f, 0.05f);
+        }
+    }
+}
+
+TEST_F (SignalDisplayWidget, TheSpectrogramKeepsItsHistoryThroughRepaints)
+{
+    loadDocument (twoSignalDocument ("signaldisplay bounds(0, 0, 400, 200), signalVariable(\"aSig\"), displayType(\"spectrogram\"), "
+                                     "backgroundColour(0, 0, 0), updaterate(1000000)",
+                                     "dispfft aSig, 0.05, 1024"));
+    auto* display = signalDisplays (openEditor()).getFirst();
+    ASSERT_NE (display, nullptr);
+
+    for (int tick = 0; tick < 40; ++tick)
+    {
+        renderBlocks (6);
+        display->timerCallback();
+    }
+
+    const auto litPixels = [display]
+    {
+        const auto image = display->createComponentSnapshot (display->getLocalBounds());
+        int lit = 0;
+        for (int y = 0; y < image.getHeight(); y += 2)
+            for (int x = 0; x < image.getWidth(); x += 2)
+                lit += image.getPixelAt (x, y) != juce::Colour (0xff000000) ? 1 : 0;
+        return lit;
+    };
+
+    const auto before = litPixels();
+    saveSnapshotIfAsked (display->createComponentSnapshot (display->getLocalBounds()), "spectrogram");
+    EXPECT_GT (before, 20);
+    display->repaint();
+    runMessageLoopFor (20);
+    EXPECT_EQ (litPixels(), before) << "a repaint keeps the columns drawn so far";
+}
+
+TEST_F (SignalDisplayWidget, ASpectrumPeakStandsUnderTheLabelOfItsFrequency)
+{
+    for (const auto rate : { 44100.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        loadDocument (twoSignalDocument ("signaldisplay bounds(0, 0, 1000, 200), signalVariable(\"aSoft\"), displayType(\"spectroscope\"), "
+                                         "zoom(-1), colour(255, 255, 255), backgroundColour(0, 0, 0), fontColour(0, 0, 0), updaterate(1000000)",
+                                         "aSoft = aSig * 0.2\ndispfft aSoft, 0.05, 1024", 3000));
+        processor->prepareToPlay (rate, blockSize);
+        ASSERT_EQ (processor->csound->GetSr(), rate);
+
+        for (int round = 0; round < 2; ++round)
+        {
+            closeEditor();
+            auto* display = signalDisplays (openEditor()).getFirst();
+            ASSERT_NE (display, nullptr);
+
+            juce::Image image;
+            for (int tick = 0; tick < 3; ++tick)
+            {
+                renderBlocks (24);
+                display->timerCallback();
+            }
+            image = display->createComponentSnapshot (display->getLocalBounds());
+            saveSnapshotIfAsked (image, "spectrum-" + juce::String (static_cast<int> (rate)));
+
+            // The middle of the columns whose trace reaches highest, below the strip.
+            int first = -1, last = -1, bestTop = image.getHeight();
+            for (int x = 0; x < image.getWidth(); ++x)
+                for (int y = 20; y <= bestTop && y < image.getHeight(); ++y)
+                    if (image.getPixelAt (x, y).getBrightness() > 0.1f)
+                    {
+                        if (y < bestTop)
+                            first = x;
+                        last = x;
+                        bestTop = y;
+                        break;
+                    }
+            ASSERT_GE (first, 0);
+            // Pixel centres: a line at x lights the columns either side of it.
+            const auto best = (first + last) / 2.0 + 0.5;
+            ASSERT_LT (bestTop, image.getHeight() - 20) << "the peak stands out";
+
+            // The strip's labels run linearly from its minimum to its maximum over its width.
+            const auto& strip = display->frequencyStrip;
+            EXPECT_EQ (strip.minimumFrequency, 0);
+            EXPECT_EQ (strip.maximumFrequency, static_cast<int> (511 * rate / 1024.0));
+            const auto labelled = strip.minimumFrequency
+                                  + (strip.maximumFrequency - strip.minimumFrequency) * (best - strip.getX()) / strip.getWidth();
+            EXPECT_NEAR (labelled, 3000.0, rate / 1024.0) << "round " << round << ", column " << best;
+        }
+        closeEditor();
+    }
+}
+
+class EditorThreadsDisplays : public SignalDisplayWidget {};
+
+TEST_F (EditorThreadsDisplays, DisplaysPollWhileTheAudioThreadDraws)
+{
+    const juce::String look = ", updaterate(5), backgroundColour(0, 0, 0)";
+    loadDocument (twoSignalDocument ("signaldisplay bounds(0, 0, 300, 140), signalVariable(\"aSig\"), displayType(\"waveform\")" + look + "\n"
+                                     "signaldisplay bounds(0, 150, 300, 140), signalVariable(\"aSig\"), displayType(\"spectroscope\")" + look + "\n"
+                                     "signaldisplay bounds(310, 0, 300, 140), signalVariable(\"aSig\"), displayType(\"spectrogram\")" + look,
+                                     "display aSig, 0.005\ndispfft aSig, 0.01, 1024"));
+    const auto displays = signalDisplays (openEditor());
+    ASSERT_EQ (displays.size(), 3);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        while (running)
+        {
+            {
+                const juce::ScopedLock lock (processor->getCallbackLock());
+                processor->processBlock (buffer, midi);
+            }
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    // The displays' timers copy the points while the engine draws them.
+    for (int i = 0; i < 50 && blocks < 200; ++i)
+    {
+        runMessageLoopFor (10);
+        for (auto* display : displays)
+            display->createComponentSnapshot (display->getLocalBounds());
+    }
+    running = false;
+    audio.join();
+
+    EXPECT_GE (blocks.load(), 20);
+    EXPECT_GT (displays[1]->frequencyStrip.maximumFrequency, 20000) << "the spectroscope drew";
 }

@@ -143,3 +143,44 @@ TEST_F (SoundfilerWidget, FileSetLaterIsFoundAndLoadedInTheDocumentsFolder)
     EXPECT_FALSE (view.soundfiler.fileLoaded);
     EXPECT_EQ (view.soundfiler.getTotalLength(), 0.0);
 }
+
+TEST_F (SoundfilerWidget, PropertyChangesAndSelectionsKeepTheVisibleRange)
+{
+    writeWave (scratch.folder.getChildFile ("tone.wav"), 4410);
+    load ("form size(420, 220)\nsoundfiler bounds(0, 0, 400, 200), file(\"tone.wav\"), channel(\"start\", \"length\"), "
+          "sampleRange(256, 768), showScrubber(1)");
+
+    for (int round = 0; round < 2; ++round)
+    {
+        closeEditor();
+        TambornSoundfiler* found = nullptr;
+        for (auto* component : openEditor().widgetComponents)
+            if (auto* candidate = dynamic_cast<TambornSoundfiler*> (component))
+                found = candidate;
+        ASSERT_NE (found, nullptr);
+        auto& waveform = found->soundfiler;
+        const auto shown = waveform.visibleRange;
+        EXPECT_NEAR (shown.getStart(), 256.0 / 44100.0, 1.0e-6) << "round " << round;
+        EXPECT_NEAR (shown.getEnd(), 768.0 / 44100.0, 1.0e-6) << "round " << round;
+
+        renderBlocks (4);
+        WidgetTree::setColour ("255, 0, 0", found->widgetData, "colour");
+        runMessageLoopFor (20);
+        EXPECT_EQ (waveform.visibleRange, shown) << "a colour change, round " << round;
+
+        const juce::Point<float> down { 100.0f, 100.0f };
+        waveform.mouseDown (mouseAt (waveform, down, down));
+        waveform.mouseDrag (mouseAt (waveform, { 300.0f, 100.0f }, down));
+        waveform.mouseUp (mouseAt (waveform, { 300.0f, 100.0f }, down));
+        runMessageLoopFor (50);
+        renderBlocks (4);
+        EXPECT_EQ (channel ("start"), 256.0 + 128.0) << "round " << round;
+        EXPECT_EQ (waveform.visibleRange, shown) << "a fresh selection, round " << round;
+
+        // The scrubber's own property still moves it.
+        const auto before = waveform.scrubber.getRectangle();
+        WidgetTree::setNumber (found->widgetData, PropertyIds::scrubberPosition, 512.0f + 64.0f * (float) round);
+        EXPECT_NE (waveform.scrubber.getRectangle(), before);
+        EXPECT_NEAR (waveform.scrubber.getRectangle().getBoundingBox().getX(), 200.0f + 50.0f * (float) round, 1.0f);
+    }
+}

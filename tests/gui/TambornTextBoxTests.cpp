@@ -43,8 +43,16 @@ TEST_F (TextBoxWidget, ShowsAFileOrSaysItCouldNotOpenIt)
     EXPECT_EQ (box.getText().upToFirstOccurrenceOf ("\n", false, false), "first line that is rather long, longer than the box");
     closeEditor();
 
-    // Relative names are taken from the host's working folder, not the document's.
-    EXPECT_EQ (open ("notes.txt").getText(), "Could not open file: notes.txt");
+    // A relative name lies beside the document, whatever the host's working folder is.
+    ScratchFolder workingFolder;
+    workingFolder.write ("notes.txt", "from the working folder");
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    workingFolder.folder.setAsCurrentWorkingDirectory();
+    const auto beside = open ("notes.txt").getText();
+    previous.setAsCurrentWorkingDirectory();
+    EXPECT_EQ (beside, "first line that is rather long, longer than the box\nsecond");
+    closeEditor();
+    EXPECT_EQ (open ("missing.txt").getText(), "Could not open file: missing.txt");
     closeEditor();
     EXPECT_EQ (open ("").getText(), "Could not open file: ");
     closeEditor();

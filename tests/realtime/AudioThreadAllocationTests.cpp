@@ -5,7 +5,9 @@
 
 #include <MessageLoop.h>
 #include <ProcessorTestDocuments.h>
+#include <TambornPluginEditor.h>
 #include <TambornPluginProcessor.h>
+#include <TambornSignalDisplay.h>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,64 @@ TEST (AudioThreadAllocation, SteadyDocumentRendersWithoutHeapAllocation)
         EXPECT_FALSE (processor.isUpdatePending()) << "the message thread's timer delivered the last one";
         EXPECT_GT (buffer.getMagnitude (0, 0, blockSize), 0.01f);
         processor.setPlayHead (nullptr);
+    }
+}
+
+TEST (AudioThreadAllocation, GraphDisplaysDrawWithoutHeapAllocation)
+{
+    const juce::String displays = "signaldisplay bounds(10, 10, 300, 100), signalVariable(\"a1\"), displayType(\"waveform\"), updaterate(10)\n"
+                                  "signaldisplay bounds(10, 120, 300, 100), signalVariable(\"a1\"), displayType(\"spectroscope\"), updaterate(10)";
+
+    for (const auto withWidgets : { false, true })
+    {
+        ScratchFolder scratch;
+        const auto text = makeDocument ("form size(400, 300)" + (withWidgets ? "\n" + displays : juce::String()),
+                                        "a1 oscili 0.5, 440\ndisplay a1, 0.02\ndispfft a1, 0.05, 1024\nouts a1, a1")
+                              .replace ("-n -d", "-n --displays");
+        const auto document = scratch.write ("Displays.csd", text);
+        TambornPluginProcessor processor (document, TambornPluginProcessor::busLayoutFromCsd (document));
+        ASSERT_EQ (processor.compileResult, 0);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        // The widgets poll the buffers from an open editor while the engine draws.
+        std::unique_ptr<juce::AudioProcessorEditor> editor (withWidgets ? processor.createEditorIfNeeded() : nullptr);
+        FrequencyRangeDisplayComponent* strip = nullptr;
+        if (auto* tambornEditor = dynamic_cast<TambornPluginEditor*> (editor.get()))
+            for (auto* widget : tambornEditor->widgetComponents)
+                if (auto* display = dynamic_cast<TambornSignalDisplay*> (widget); display != nullptr && display->frequencyStrip.isVisible())
+                    strip = &display->frequencyStrip;
+        ASSERT_EQ (strip != nullptr, withWidgets);
+
+        // The first blocks make the display windows.
+        for (int block = 0; block < 20; ++block)
+            processor.processBlock (buffer, midi);
+
+        std::int64_t allocations = 0;
+        const auto updatesBefore = processor.graphDisplayBuffers[0] != nullptr ? processor.graphDisplayBuffers[0]->updates.load() : 0u;
+
+        // Two seconds of audio: about a hundred waveform and forty spectrum draws.
+        for (int block = 0; block < static_cast<int> (2.0 * sampleRate) / blockSize; ++block)
+        {
+            {
+                const ScopedAllocationCounter counter;
+                processor.processBlock (buffer, midi);
+                allocations += counter.count();
+            }
+            runMessageLoopFor (1);
+        }
+
+        EXPECT_EQ (allocations, 0) << (withWidgets ? "with" : "without") << " display widgets";
+        ASSERT_EQ (processor.graphDisplayBuffers.size(), 2);
+        EXPECT_GT (processor.graphDisplayBuffers[0]->updates.load() - updatesBefore, 50u) << "the engine drew its displays";
+        EXPECT_GT (processor.graphDisplayBuffers[1]->updates.load(), 20u);
+        if (strip != nullptr)
+        {
+            EXPECT_GT (strip->maximumFrequency, 20000) << "the spectroscope drew the engine's points";
+        }
+        editor.reset();
     }
 }
 

@@ -1,3 +1,5 @@
+#include <PluginHooks.h>
+
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,8 @@
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // createEditor makes the plug-in's editor, as in the plug-in.
+    installPluginHooks();
     testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();
 }

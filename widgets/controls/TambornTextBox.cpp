@@ -1,5 +1,6 @@
 #include "TambornTextBox.h"
 
+#include <DocumentFiles.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -22,7 +23,7 @@ TambornTextBox::TambornTextBox (juce::ValueTree node, EditorServices& ownerEdito
     setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour());
     setColour (juce::TextEditor::highlightColourId, fontColour.withAlpha (0.5f));
 
-    const auto textFile = juce::File::getCurrentWorkingDirectory().getChildFile (fileName);
+    const auto textFile = fileBesideDocument (ownerEditor, fileName);
     if (fileName.isNotEmpty() && textFile.existsAsFile())
         setText (textFile.loadFileAsString(), false);
     else

@@ -1,5 +1,6 @@
 #include "TambornTextEditor.h"
 
+#include <DocumentFiles.h>
 #include <EditorServices.h>
 #include <Utilities.h>
 #include <Vocabulary.h>
@@ -114,9 +115,8 @@ void TambornTextEditor::applyColours()
 
 void TambornTextEditor::showText()
 {
-    // A relative name is taken from the host's working folder, as it always has been.
     const auto path = WidgetTree::getString (widgetData, PropertyIds::file);
-    const auto file = path.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile (path) : juce::File();
+    const auto file = path.isNotEmpty() ? fileBesideDocument (*owner, path) : juce::File();
 
     if (path.isNotEmpty() && file.existsAsFile())
         textEditor.setText (file.loadFileAsString(), false);

@@ -32,12 +32,11 @@ void FrequencyRangeDisplayComponent::paint (juce::Graphics& g)
     if (labelCount <= 0)
         return;
 
-    const auto step = getWidth() / labelCount;
-
+    // Each label stands where its frequency lies along the strip.
     for (int i = 0; i < labelCount; ++i)
     {
         const auto frequency = minimumFrequency + ((maximumFrequency - minimumFrequency) * i) / labelCount;
-        g.drawFittedText (labelFor (frequency), i * step, 4, 35, 7, juce::Justification::left, 1, 0.0f);
+        g.drawFittedText (labelFor (frequency), (getWidth() * i) / labelCount, 4, 35, 7, juce::Justification::left, 1, 0.0f);
     }
 }
 

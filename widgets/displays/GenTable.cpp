@@ -365,6 +365,10 @@ void GenTable::setTableArguments (const juce::StringArray& arguments)
         auto position = 0.0f;
         for (int i = 6; i < list.size(); i += 2)
         {
+            // The write-back closes with a segment of length 1 that repeats the last value; it is no break point.
+            if (i + 2 >= list.size() && element (i) == 1.0f && element (i + 1) == element (i - 1))
+                break;
+
             position += element (i);
             handleViewer.appendHandle (position / static_cast<float> (size), yOf (element (i + 1)), false);
         }
@@ -496,8 +500,6 @@ void GenTable::paintOverChildren (juce::Graphics& g)
 
 void GenTable::paint (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
-
     const auto drawingHeight = static_cast<float> (getHeight() - scrollbarHeight() - (scrollbarShown ? 10 : 0));
 
     if (showGrid && ! handleViewer.toggleMode)

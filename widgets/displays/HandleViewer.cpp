@@ -72,7 +72,8 @@ float HandleViewer::snapToSampleGrid (float x) const
 
 void HandleViewer::addOrMoveHandle (juce::Point<float> position)
 {
-    if (std::abs (genNumber) == 1 || tableSize > 48001.0 || getWidth() <= 0 || getHeight() <= 0)
+    // An emptied table takes no clicks.
+    if (std::abs (genNumber) == 1 || tableSize <= 0.0 || tableSize > 48001.0 || getWidth() <= 0 || getHeight() <= 0)
         return;
 
     const auto* table = getParentTable();

@@ -18,27 +18,51 @@ TableManager::~TableManager()
         button->removeChangeListener (this);
 }
 
-GenTable& TableManager::appendTable (int sampleRate, juce::Colour colour, int genNumber, const juce::var& ampRange,
-                                     int tableNumber, juce::ChangeListener* extraListener)
+void TableManager::configure (GenTable& table, int sampleRate, juce::Colour colour, int genNumber, const juce::var& ampRange,
+                              int tableNumber, juce::ChangeListener* extraListener)
 {
-    auto* table = tables.add (std::make_unique<GenTable>());
-    table->tableNumber = tableNumber;
+    table.tableNumber = tableNumber;
 
     if (extraListener != nullptr)
-        table->addChangeListener (extraListener);
-    table->addChangeListener (this);
-    table->scrollbar.addListener (this);
+        table.addChangeListener (extraListener);
+    table.addChangeListener (this);
+    table.scrollbar.addListener (this);
 
     auto range = ampRange;
     if (! range.isArray() || range.size() == 0)
         range = juce::Array<juce::var> { -1.0, 1.0, 0, 0.01 };
 
-    table->configureTable (sampleRate, colour, genNumber, range);
+    table.configureTable (sampleRate, colour, genNumber, range);
+}
+
+GenTable& TableManager::appendTable (int sampleRate, juce::Colour colour, int genNumber, const juce::var& ampRange,
+                                     int tableNumber, juce::ChangeListener* extraListener)
+{
+    auto* table = tables.add (std::make_unique<GenTable>());
+    configure (*table, sampleRate, colour, genNumber, ampRange, tableNumber, extraListener);
     addAndMakeVisible (table);
 
     auto* button = tableButtons.add (std::make_unique<RoundButton> (juce::String (tableNumber), colour));
     button->addChangeListener (this);
     addAndMakeVisible (button);
+    resized();
+    return *table;
+}
+
+GenTable& TableManager::replaceTable (GenTable& old, int sampleRate, int genNumber, const juce::var& ampRange,
+                                      juce::ChangeListener* extraListener)
+{
+    const auto index = tables.indexOf (&old);
+    jassert (index >= 0);
+
+    auto* table = new GenTable();
+    configure (*table, sampleRate, old.getColour(), genNumber, ampRange, old.tableNumber, extraListener);
+    table->setAlpha (old.getAlpha());
+    table->setVisible (old.isVisible());
+    addChildComponent (table, getIndexOfChildComponent (&old));
+
+    old.scrollbar.removeListener (this);
+    tables.set (index, table, true);
     resized();
     return *table;
 }
@@ -205,6 +229,8 @@ void TableManager::showZoomButtons (bool shouldShow)
     layoutButtons();
 }
 
+// The one background under every view: views draw none of their own, so overlaid tables and
+// a sound file underneath all show.
 void TableManager::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);

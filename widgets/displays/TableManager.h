@@ -17,6 +17,11 @@ public:
     GenTable& appendTable (int sampleRate, juce::Colour colour, int genNumber, const juce::var& ampRange,
                            int tableNumber, juce::ChangeListener* extraListener);
 
+    /** Puts a new view of that GEN number in the place of one that no longer fits its table:
+        same number, colour, layout and stacking; the old view is deleted. */
+    GenTable& replaceTable (GenTable& old, int sampleRate, int genNumber, const juce::var& ampRange,
+                            juce::ChangeListener* extraListener);
+
     /** The first view of that number, else the first view; null without views. */
     GenTable* getTable (int tableNumber);
     int getNumberOfTables() const { return tables.size(); }
@@ -59,6 +64,8 @@ public:
 
 private:
     void layoutButtons();
+    void configure (GenTable& table, int sampleRate, juce::Colour colour, int genNumber, const juce::var& ampRange,
+                    int tableNumber, juce::ChangeListener* extraListener);
 
     void bringTableToFront (RoundButton& button);
     /** The other views follow a waveform view that scrolled with its scrubber. */

@@ -1,5 +1,6 @@
 #include "TambornGenTable.h"
 
+#include <DocumentFiles.h>
 #include <EditorServices.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
@@ -66,10 +67,45 @@ void TambornGenTable::showLongTable (const TableSamples& values, int tableNumber
     tableManager.setDisplaySamples (buffer, tableNumber);
 }
 
-void TambornGenTable::buildTables()
+int TambornGenTable::engineSampleRate()
 {
     auto& processor = owner->getProcessor();
-    const auto sampleRate = processor.csound != nullptr ? static_cast<int> (processor.csound->GetSr()) : 0;
+    return processor.csound != nullptr ? static_cast<int> (processor.csound->GetSr()) : 0;
+}
+
+void TambornGenTable::say (const juce::String& text)
+{
+    auto& processor = owner->getProcessor();
+    if (processor.csound != nullptr)
+        processor.csound->Message ("%s", text.toRawUTF8());
+    else
+        processor.writeToConsole (text);
+}
+
+int TambornGenTable::shownGenNumber (int valueCount, const juce::StringArray& arguments)
+{
+    if (valueCount > longestCurve)
+        return 1;
+
+    return arguments.size() > 4 ? arguments[4].getIntValue() : 0;
+}
+
+void TambornGenTable::fillView (GenTable& view, const TableSamples& values, const juce::StringArray& arguments, bool resetRange)
+{
+    if (std::abs (view.getGenNumber()) != 1)
+    {
+        tableManager.setTableSamples (values, view.tableNumber, resetRange);
+        applyArguments (view, arguments);
+    }
+    else
+    {
+        showLongTable (values, view.tableNumber);
+    }
+}
+
+void TambornGenTable::buildTables()
+{
+    const auto sampleRate = engineSampleRate();
 
     const auto file = WidgetTree::getString (node, id::file);
     if (file.isNotEmpty())
@@ -77,7 +113,12 @@ void TambornGenTable::buildTables()
         cachedTableColour = WidgetTree::getProperty (node, id::tableColour);
         tableManager.appendTable (sampleRate, colourAt (cachedTableColour, 0), 1, cachedAmpRange, 0, this)
             .showScrollbar (cachedZoom > 0.0);
-        tableManager.getTable (0)->loadFile (file);
+
+        const auto sound = fileBesideDocument (*owner, file);
+        if (sound.existsAsFile())
+            tableManager.getTable (0)->loadFile (sound.getFullPathName());
+        else
+            say ("TAMBORN: the table widget's file " + sound.getFullPathName().quoted() + " does not exist\n");
     }
 
     cachedTableNumbers = asList (WidgetTree::getProperty (node, id::tableNumber));
@@ -91,29 +132,21 @@ void TambornGenTable::buildTables()
 
         const auto values = fetchTable (tableNumber);
         if (values.size() == 0)
+        {
+            if (owner->getProcessor().compileResult == 0)
+                say ("TAMBORN: the table widget's table " + juce::String (tableNumber) + " does not exist\n");
             continue;
+        }
 
         const auto arguments = owner->readTableStatementArgs (tableNumber);
-        const auto isLong = values.size() > longestCurve;
-        const auto genNumber = isLong ? 1 : (arguments.size() > 4 ? arguments[4].getIntValue() : 0);
-
-        auto& view = tableManager.appendTable (sampleRate, colourAt (cachedTableColour, i), genNumber,
+        auto& view = tableManager.appendTable (sampleRate, colourAt (cachedTableColour, i), shownGenNumber (values.size(), arguments),
                                                cachedAmpRange, tableNumber, this);
         view.setLineThickness (WidgetTree::getNumber (node, id::outlineThickness));
         view.showScrollbar (cachedZoom > 0.0);
 
-        if (std::abs (genNumber) != 1)
-        {
-            tableManager.setTableSamples (values, tableNumber, true);
-            if (cachedZoom != 0.0)
-                tableManager.setZoom (cachedZoom);
-            applyArguments (view, arguments);
-        }
-        else
-        {
-            showLongTable (values, tableNumber);
+        fillView (view, values, arguments, true);
+        if (cachedZoom != 0.0)
             tableManager.setZoom (cachedZoom);
-        }
     }
 
     auto layout = WidgetTree::getProperty (node, id::tableConfig);
@@ -126,12 +159,7 @@ void TambornGenTable::buildTables()
     }
     tableManager.setTableConfig (layout);
     applyLookProperties();
-
-    juce::Array<juce::Colour> gradientColours;
-    if (cachedTableColour.isArray())
-        for (const auto& text : *cachedTableColour.getArray())
-            gradientColours.add (juce::Colour::fromString (text.toString()));
-    tableManager.setGradient (gradientColours);
+    applyGradient();
 
     // A sound file underneath switches every grid off until the properties change.
     if (file.isNotEmpty())
@@ -139,6 +167,15 @@ void TambornGenTable::buildTables()
     setHandlesVisible (static_cast<int> (WidgetTree::getNumber (node, id::active)) == 1);
 
     applyRange();
+}
+
+void TambornGenTable::applyGradient()
+{
+    juce::Array<juce::Colour> gradientColours;
+    if (cachedTableColour.isArray())
+        for (const auto& text : *cachedTableColour.getArray())
+            gradientColours.add (juce::Colour::fromString (text.toString()));
+    tableManager.setGradient (gradientColours);
 }
 
 void TambornGenTable::applyRange()
@@ -174,15 +211,36 @@ void TambornGenTable::reloadTables()
             continue;
 
         const auto values = fetchTable (tableNumber);
+        const auto arguments = owner->readTableStatementArgs (tableNumber);
 
-        // A table redefined past the curve limit is shown as it was until a waveform view exists.
-        if (view->isWaveformView())
-            showLongTable (values, tableNumber);
-        else if (values.size() <= longestCurve)
+        // An emptied table shows nothing and keeps no handles.
+        if (values.size() == 0)
         {
-            tableManager.setTableSamples (values, tableNumber, view->getNumberOfValues() != values.size());
-            applyArguments (*view, owner->readTableStatementArgs (tableNumber));
+            if (view->isWaveformView())
+                showLongTable (values, tableNumber);
+            else
+                fillView (*view, values, arguments, true);
+            continue;
         }
+
+        // A view that no longer fits its table (another GEN routine, or too long for a curve)
+        // gives way to one that does, so that no edit rewrites the table with the old routine or size.
+        if (const auto genNumber = shownGenNumber (values.size(), arguments); genNumber != view->getGenNumber())
+        {
+            view = &tableManager.replaceTable (*view, engineSampleRate(), genNumber, cachedAmpRange, this);
+            view->setLineThickness (WidgetTree::getNumber (node, id::outlineThickness));
+            view->showScrollbar (cachedZoom > 0.0);
+            fillView (*view, values, arguments, true);
+            view->setZoom (juce::jmax (0.0, cachedZoom));
+            applyLookProperties();
+            applyGradient();
+            if (WidgetTree::getString (node, id::file).isNotEmpty())
+                view->setGridColour (juce::Colours::transparentBlack);
+            view->handleViewer.setVisible (WidgetTree::getNumber (node, id::active) != 0.0f);
+            continue;
+        }
+
+        fillView (*view, values, arguments, view->getNumberOfValues() != values.size());
     }
 }
 
@@ -282,6 +340,22 @@ void TambornGenTable::changeListenerCallback (juce::ChangeBroadcaster* source)
     auto* view = dynamic_cast<GenTable*> (source);
     if (view == nullptr || view->changeMessage != "updateFunctionTable" || ! view->isEditable())
         return;
+
+    // An edit never changes a table's size or routine: a table the orchestra remade since the
+    // view was filled is shown again as it now is, and the edit is dropped.
+    const auto arguments = owner->readTableStatementArgs (view->tableNumber);
+    const auto engineSize = arguments.size() > 3 ? arguments[3].getIntValue() : 0;
+    if (view->getNumberOfValues() == 0 || engineSize != view->getNumberOfValues()
+        || shownGenNumber (engineSize, arguments) != view->getGenNumber())
+    {
+        say ("TAMBORN: table " + juce::String (view->tableNumber) + " was remade by the orchestra; the edit is not sent\n");
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<TambornGenTable> (this)]
+        {
+            if (safe != nullptr)
+                safe->reloadTables();
+        });
+        return;
+    }
 
     FunctionTableEdit edit;
     edit.tableNumber = view->tableNumber;

@@ -39,6 +39,14 @@ private:
     void setHandlesVisible (bool shouldShow);
     static int editFieldCount (int genNumber, int tableSize);
     void showLongTable (const TableSamples& values, int tableNumber);
+    /** The view's values and handles from the engine's values and f statement. */
+    void fillView (GenTable& view, const TableSamples& values, const juce::StringArray& arguments, bool resetRange);
+    /** The GEN number a view of the table takes: 1 (a waveform) for a table too long for a curve. */
+    static int shownGenNumber (int valueCount, const juce::StringArray& arguments);
+    void applyGradient();
+    int engineSampleRate();
+    /** One line on the engine's console. */
+    void say (const juce::String& text);
 
     juce::ValueTree node;
     juce::var cachedAmpRange, cachedTableColour, cachedTableNumbers;

@@ -8,6 +8,7 @@ TambornLight::TambornLight (juce::ValueTree widgetNode, EditorServices& editor)
       node (widgetNode),
       colour (juce::Colour::fromString (WidgetTree::getString (widgetNode, PropertyIds::colour)))
 {
+    colour = colour.withAlpha (alphaForLevel (WidgetTree::getNumber (node, PropertyIds::value)));
     node.addListener (this);
     applyCommonProperties (*this, node);
 }

@@ -1,6 +1,7 @@
 #include "TambornSignalDisplay.h"
 
 #include <EditorServices.h>
+#include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -81,24 +82,25 @@ void TambornSignalDisplay::timerCallback()
 {
     const auto variables = WidgetTree::getProperty (node, PropertyIds::signalVariable);
     const auto name = WidgetTree::getString (node, PropertyIds::signalVariable);
+    const auto type = WidgetTree::getString (node, PropertyIds::displayType);
 
-    if (! owner->takeSignalUpdateFlag (name))
+    // Each display keeps its own count, so that two displays of one variable both see every update.
+    const auto updates = owner->signalUpdateCount (name, type == "lissajous" ? juce::String ("lissajous") : type);
+    if (updates == seenUpdates)
         return;
 
-    const auto type = WidgetTree::getString (node, PropertyIds::displayType);
+    seenUpdates = updates;
 
     if (type != "lissajous")
     {
         xPoints = owner->copySignalPoints (name, type);
-        const juce::ScopedLock lock (xPoints.lock);
-        pointCount = type == "waveform" ? xPoints.samples.size() : xPoints.samples.size() / 2;
+        pointCount = xPoints.size();
     }
     else if (const auto* names = variables.getArray(); names != nullptr && names->size() == 2)
     {
         yPoints = owner->copySignalPoints ((*names)[1].toString(), "lissajous");
         xPoints = owner->copySignalPoints ((*names)[0].toString(), "lissajous");
-        const juce::ScopedLock lock (xPoints.lock);
-        pointCount = xPoints.samples.size();
+        pointCount = xPoints.size();
     }
     else
     {
@@ -107,33 +109,48 @@ void TambornSignalDisplay::timerCallback()
 
     if (pointCount > 0)
     {
+        if (type == "spectroscope" || type == "spectrogram")
+            labelSpectrum();
         if (type == "spectrogram")
             addSpectrogramColumn();
-        newData = true;
     }
 
     repaint();
+}
+
+void TambornSignalDisplay::labelSpectrum()
+{
+    // The engine's spectrum holds bins 0 to n - 1 of a 2n-point transform.
+    auto& processor = owner->getProcessor();
+    const auto rate = processor.csound != nullptr ? processor.csound->GetSr() : 44100.0;
+    const auto lastBin = static_cast<int> ((pointCount - 1) * rate / (2.0 * pointCount));
+
+    if (frequencyStrip.minimumFrequency != 0 || frequencyStrip.maximumFrequency != lastBin)
+    {
+        frequencyStrip.minimumFrequency = 0;
+        frequencyStrip.maximumFrequency = lastBin;
+        frequencyStrip.repaint();
+    }
 }
 
 void TambornSignalDisplay::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);
 
-    if (newData)
-    {
-        const auto usableHeight = getHeight() - (scrollBarShown ? scrollAllowance : 0);
+    // A repaint draws the last points, whether or not new ones came since.
+    if (pointCount <= 0)
+        return;
 
-        if (spectrogram)
-            g.drawImage (spectrogramImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-        else if (displayType == "spectroscope")
-            drawSpectroscope (g, usableHeight);
-        else if (displayType == "waveform")
-            drawWaveform (g, usableHeight);
-        else if (displayType == "lissajous")
-            drawLissajous (g, usableHeight);
-    }
+    const auto usableHeight = getHeight() - (scrollBarShown ? scrollAllowance : 0);
 
-    newData = false;
+    if (spectrogram)
+        g.drawImage (spectrogramImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    else if (displayType == "spectroscope")
+        drawSpectroscope (g, usableHeight);
+    else if (displayType == "waveform")
+        drawWaveform (g, usableHeight);
+    else if (displayType == "lissajous")
+        drawLissajous (g, usableHeight);
 }
 
 void TambornSignalDisplay::drawWaveform (juce::Graphics& g, int usableHeight)
@@ -170,11 +187,12 @@ void TambornSignalDisplay::drawSpectroscope (juce::Graphics& g, int usableHeight
     juce::Path path;
     path.startNewSubPath ((float) leftEdge, (float) usableHeight);
     auto top = (float) usableHeight;
+    const auto lastPoint = juce::jmax (1, pointCount - 1);
 
-    // Every second bin; 0.2 reaches the top of the usable height.
-    for (int i = 0; i < pointCount; i += 2)
+    // Every bin, the last at the right edge; 0.2 reaches the top of the usable height.
+    for (int i = 0; i < pointCount; ++i)
     {
-        const auto x = (float) (leftEdge + ((rightEdge - leftEdge) * i) / pointCount);
+        const auto x = (float) (leftEdge + ((rightEdge - leftEdge) * i) / lastPoint);
         const auto bin = static_cast<int> ((float) pointCount * std::pow ((float) i / (float) pointCount, skew));
         const auto value = pointAt (xPoints, bin);
         const auto nextTop = (float) (usableHeight - static_cast<int> (value * 10.0f * (float) usableHeight * 0.5f));

@@ -44,6 +44,8 @@ private:
     void drawLissajous (juce::Graphics& g, int usableHeight);
     void drawSpectroscope (juce::Graphics& g, int usableHeight);
     void addSpectrogramColumn();
+    /** The strip reads 0 to the frequency of the last bin at the engine's rate. */
+    void labelSpectrum();
     static float pointAt (const TableSamples& points, int index);
 
     juce::String displayType;
@@ -62,7 +64,7 @@ private:
     int maximum = 0;
     float skew = 1.0f;
     bool scrollBarShown = false;
-    bool newData = false;
+    juce::uint32 seenUpdates = 0;
     int appliedUpdateRate = 200;
     juce::Image spectrogramImage { juce::Image::RGB, 512, 300, true };
 

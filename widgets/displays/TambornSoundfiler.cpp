@@ -1,5 +1,6 @@
 #include "TambornSoundfiler.h"
 
+#include <DocumentFiles.h>
 #include <EditorServices.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
@@ -63,10 +64,7 @@ void TambornSoundfiler::resized()
 
 juce::File TambornSoundfiler::resolve (const juce::String& name) const
 {
-    if (juce::File::isAbsolutePath (name))
-        return juce::File (name);
-
-    return owner->getProcessor().csdFile.getParentDirectory().getChildFile (name);
+    return fileBesideDocument (*owner, name);
 }
 
 void TambornSoundfiler::loadFile (const juce::String& name)
@@ -187,7 +185,10 @@ void TambornSoundfiler::valueTreePropertyChanged (juce::ValueTree&, const juce::
     if (property == PropertyIds::startPos || property == PropertyIds::endPos)
         applyStartAndEnd();
 
-    soundfiler.setScrubberPosition (WidgetTree::getNumber (widgetData, PropertyIds::scrubberPosition));
+    // Moving the scrubber may scroll the view, so only a new position moves it.
+    if (property == PropertyIds::scrubberPosition)
+        soundfiler.setScrubberPosition (WidgetTree::getNumber (widgetData, PropertyIds::scrubberPosition));
+
     readColours();
     onCommonPropertyChanged (*this, widgetData, property);
     soundfiler.repaint();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <EditorServices.h>
+#include <TambornPluginProcessor.h>
+
+/** A file that the document names: a relative name lies beside the document, whatever the
+    host's working folder is; an absolute one stands as it is. */
+inline juce::File fileBesideDocument (EditorServices& editor, const juce::String& name)
+{
+    return editor.getProcessor().csdFile.getParentDirectory().getChildFile (name);
+}
