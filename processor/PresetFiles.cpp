@@ -2,6 +2,8 @@
 
 #include "StoredJson.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace

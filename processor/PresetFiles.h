@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 /** The one reader and writer of preset files, for the processor and for every widget that
     lists or stores presets. A file is parsed once per change of its size or modification
