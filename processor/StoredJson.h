@@ -4,22 +4,54 @@
 
 #include <string>
 
+/** How deep a preset file or a host state may nest its values: copying or writing JSON
+    recurses once per level, and a state of a few hundred kilobytes of brackets would
+    overflow the stack. */
+constexpr int maximumStoredJsonDepth = 100;
+
+/** True when an array or object of text lies more than maximumStoredJsonDepth levels deep;
+    brackets inside strings do not count. A scan of the bytes, cheaper than the parse. */
+inline bool nestsTooDeep (const std::string& text)
+{
+    int depth = 0;
+    bool inString = false;
+
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const auto character = text[i];
+
+        if (inString)
+        {
+            if (character == '\\')
+                ++i;
+            else if (character == '"')
+                inString = false;
+        }
+        else if (character == '"')
+        {
+            inString = true;
+        }
+        else if (character == '[' || character == '{')
+        {
+            if (++depth > maximumStoredJsonDepth)
+                return true;
+        }
+        else if (character == ']' || character == '}')
+        {
+            --depth;
+        }
+    }
+
+    return false;
+}
+
 /** Parses the JSON of a preset file or a host state. A value nested deeper than
     maximumStoredJsonDepth gives a discarded value, as a syntax error does without
-    exceptions: copying or writing JSON recurses once per level, and a state of a few
-    hundred kilobytes of brackets would overflow the stack. Syntax errors throw when
-    allowExceptions is true. */
+    exceptions. Syntax errors throw when allowExceptions is true. */
 inline nlohmann::json parseStoredJson (const std::string& text, bool allowExceptions)
 {
-    constexpr int maximumStoredJsonDepth = 100;
-    bool tooDeep = false;
+    if (nestsTooDeep (text))
+        return nlohmann::json (nlohmann::json::value_t::discarded);
 
-    auto limitDepth = [&tooDeep] (int depth, nlohmann::json::parse_event_t, nlohmann::json&)
-    {
-        tooDeep = tooDeep || depth > maximumStoredJsonDepth;
-        return ! tooDeep;
-    };
-
-    auto document = nlohmann::json::parse (text, limitDepth, allowExceptions);
-    return tooDeep ? nlohmann::json (nlohmann::json::value_t::discarded) : document;
+    return nlohmann::json::parse (text, nullptr, allowExceptions);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageThreadLock.h"
+#include "PresetFiles.h"
 #include "Plants.h"
 #include "RunFile.h"
 #include "TambornPluginParameter.h"
@@ -180,17 +181,23 @@ public:
 
     /** Stores the current widget values as a preset (or removes it) and returns the
         preset's compact JSON text; empty when the file holds no valid preset document,
-        which is then left untouched. An empty presetFile stores nothing on disk. */
+        which is then left untouched. An empty presetFile stores nothing on disk. An
+        unnamed preset takes the first "Preset N" the file does not hold. */
     juce::String storePreset (juce::String presetName, juce::String presetFile, bool remove);
     /** Makes presetName current and applies it from the file; bad files are ignored. */
     void loadPreset (juce::String presetName, juce::String presetFile);
-    /** Applies the preset objects of a document; throws the JSON library's errors. */
-    void applyPresetJson (nlohmann::json document, juce::String presetName, bool hostState);
+    /** Applies the preset objects of a document; throws the JSON library's errors. A number
+        outside the range of a float is refused with a console line. */
+    void applyPresetJson (const nlohmann::json& document, juce::String presetName, bool hostState);
+    /** Writes a preset problem to the log and to the console, as one line. */
+    void reportPresetProblem (const juce::String& message);
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     juce::String currentPresetName;
+    /** Every preset file read or written, by the processor and by the preset widgets. */
+    PresetFiles presetFiles { [this] (const juce::String& message) { reportPresetProblem (message); } };
     /** The last host state written or successfully read; applied again after a recompile. */
     nlohmann::json storedState;
     /** The zoom combo box's item id, 1 to 7, or -1 for none. */
@@ -202,6 +209,9 @@ public:
 
 private:
     RunFile runFile;
+
+    /** The entries of the widgets' current values, written into preset. */
+    void writeWidgetEntries (nlohmann::json& preset, const juce::String& presetName);
 
     // Host-parameter calls of the synchronisation and preset code
     bool hasHostParameterNamed (const juce::String& name) const;

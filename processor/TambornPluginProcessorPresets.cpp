@@ -1,10 +1,12 @@
-#include "StoredJson.h"
 #include "TambornPluginProcessor.h"
 
 #include <WidgetTree.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 namespace
@@ -77,63 +79,86 @@ namespace
                && WidgetTree::getString (widget, PropertyIds::fileType).contains ("snaps");
     }
 
-    /** file's text parsed; a missing or empty file is a document without presets. */
-    bool readPresetDocument (const juce::File& file, Json& document)
+    /** "Preset N" for the smallest N from 1 that the document does not hold yet. */
+    juce::String firstFreeDefaultName (const Json& document)
     {
-        const auto text = file.loadFileAsString();
-
-        if (text.isEmpty())
-            return true;
-
-        document = parseStoredJson (text.toStdString(), false);
-        return document.is_object();
+        for (int number = 1;; ++number)
+            if (const auto name = "Preset " + juce::String (number); ! document.contains (name.toStdString()))
+                return name;
     }
 
-    bool writePresetDocument (const juce::File& file, const Json& document)
+    bool fitsSinglePrecision (double number)
     {
-        return file.replaceWithText (juce::String::fromUTF8 (dumpJson (document, 4).c_str()), false, false, "\r\n");
+        return std::isfinite (number) && std::abs (number) <= static_cast<double> (std::numeric_limits<float>::max());
     }
 }
-
 juce::String TambornPluginProcessor::storePreset (juce::String presetName, juce::String presetFile, bool remove)
 {
+    // Host values the engine's refresh has not yet brought to their widgets are the values now.
+    catchUpWidgetsWithHostValues();
+
     const auto file = presetFile.isEmpty() ? juce::File() : documentFile.getParentDirectory().getChildFile (presetFile);
-    Json document = Json::object();
+    juce::String result;
+    bool changed = false;
 
-    // A file we cannot read as presets keeps its content: storing into it would lose them.
-    if (file != juce::File() && ! readPresetDocument (file, document))
+    const auto edit = [&] (Json& document)
     {
-        juce::Logger::writeToLog ("Preset file is not valid JSON, not written: " + file.getFullPathName());
-        return {};
+        if (remove)
+        {
+            // A file without presets has nothing to remove and is not created.
+            const auto hadPresets = ! document.empty();
+            document.erase (presetName.toStdString());
+            currentPresetName = document.empty() ? juce::String() : juce::String::fromUTF8 (document.rbegin().key().c_str());
+
+            const auto current = document.find (currentPresetName.toStdString());
+            result = juce::String::fromUTF8 (dumpJson (current != document.end() ? *current : Json()).c_str());
+            changed = hadPresets;
+            return changed;
+        }
+
+        if (presetName.isEmpty())
+            presetName = firstFreeDefaultName (document);
+
+        if (const auto found = document.find (presetName.toStdString()); found != document.end() && ! found->is_null() && ! found->is_object())
+        {
+            reportPresetProblem ("Preset " + presetName + " is not an object, not written: " + file.getFullPathName());
+            return false;
+        }
+
+        currentPresetName = presetName;
+        auto& preset = document[presetName.toStdString()];
+        writeWidgetEntries (preset, presetName);
+        result = juce::String::fromUTF8 (dumpJson (preset).c_str());
+        changed = true;
+        return changed;
+    };
+
+    if (file == juce::File())
+    {
+        Json document = Json::object();
+        edit (document);
+    }
+    else if (! presetFiles.update (file, edit) && changed)
+    {
+        reportPresetProblem ("Preset " + presetName + " not stored: " + file.getFullPathName() + " could not be written");
     }
 
-    if (remove)
-    {
-        // A file without presets has nothing to remove and is not created.
-        const auto hadPresets = ! document.empty();
-        document.erase (presetName.toStdString());
-        currentPresetName = document.empty() ? juce::String() : juce::String::fromUTF8 (document.rbegin().key().c_str());
+    return result;
+}
 
-        if (file != juce::File() && hadPresets)
-            writePresetDocument (file, document);
-
-        const auto current = document.find (currentPresetName.toStdString());
-        return juce::String::fromUTF8 (dumpJson (current != document.end() ? *current : Json()).c_str());
-    }
-
-    if (presetName.isEmpty())
-        presetName = "Preset " + juce::String (static_cast<int> (document.size()) + 1);
-
-    auto& preset = document[presetName.toStdString()];
-
-    if (! preset.is_null() && ! preset.is_object())
-    {
-        juce::Logger::writeToLog ("Preset " + presetName + " is not an object, not written: " + file.getFullPathName());
-        return {};
-    }
-
-    currentPresetName = presetName;
+void TambornPluginProcessor::writeWidgetEntries (nlohmann::json& preset, const juce::String& presetName)
+{
     const auto folder = documentFile.getParentDirectory();
+
+    // Nothing writes null for a number: a widget whose values are not all finite is left out.
+    const auto finite = [this, &presetName] (const juce::String& channel, std::initializer_list<double> numbers)
+    {
+        if (std::all_of (numbers.begin(), numbers.end(), [] (double n) { return std::isfinite (n); }))
+            return true;
+
+        reportPresetProblem ("Preset " + presetName + ": the value of channel " + channel + " is not a finite number, not stored");
+        return false;
+    };
 
     for (const auto& widget : widgetTree)
     {
@@ -145,8 +170,8 @@ juce::String TambornPluginProcessor::storePreset (juce::String presetName, juce:
 
         if (channel == zoomComboChannel)
         {
-            if (! ignored)
-                preset[key] = number (widget, PropertyIds::value);
+            if (const auto zoom = number (widget, PropertyIds::value); ! ignored && finite (channel, { zoom }))
+                preset[key] = zoom;
         }
         else if (isPresetList (type, widget))
         {
@@ -167,10 +192,13 @@ juce::String TambornPluginProcessor::storePreset (juce::String presetName, juce:
         }
         else if (type == WidgetTypes::soundfiler)
         {
-            preset[key] = Json { { "file", WidgetTree::getString (widget, PropertyIds::file).replace ("\\", "/").toStdString() },
-                                 { "scrubberPosition", number (widget, PropertyIds::scrubberPosition) },
-                                 { "regionStart", number (widget, PropertyIds::regionStart) },
-                                 { "regionLength", number (widget, PropertyIds::regionLength) } };
+            const auto scrubber = number (widget, PropertyIds::scrubberPosition);
+            const auto start = number (widget, PropertyIds::regionStart);
+            const auto length = number (widget, PropertyIds::regionLength);
+
+            if (finite (channel, { scrubber, start, length }))
+                preset[key] = Json { { "file", WidgetTree::getString (widget, PropertyIds::file).replace ("\\", "/").toStdString() },
+                                     { "scrubberPosition", scrubber }, { "regionStart", start }, { "regionLength", length } };
         }
         else if (type == WidgetTypes::filebutton && ! WidgetTree::getString (widget, PropertyIds::fileType).contains ("snaps"))
         {
@@ -181,32 +209,38 @@ juce::String TambornPluginProcessor::storePreset (juce::String presetName, juce:
         }
         else if (type.contains ("range"))
         {
-            preset[key] = Json { { "Range Min", number (widget, PropertyIds::minValue) },
-                                 { "Range Max", number (widget, PropertyIds::maxValue) } };
+            const auto minimum = number (widget, PropertyIds::minValue);
+            const auto maximum = number (widget, PropertyIds::maxValue);
+
+            if (finite (channel, { minimum, maximum }))
+                preset[key] = Json { { "Range Min", minimum }, { "Range Max", maximum } };
         }
         else if (type == WidgetTypes::xypad)
         {
-            preset[key] = Json { { "X", number (widget, PropertyIds::valueX) },
-                                 { "Y", number (widget, PropertyIds::valueY) } };
+            const auto x = number (widget, PropertyIds::valueX);
+            const auto y = number (widget, PropertyIds::valueY);
+
+            if (finite (channel, { x, y }))
+                preset[key] = Json { { "X", x }, { "Y", y } };
         }
         else if ((type == WidgetTypes::combobox || type == WidgetTypes::listbox)
                  && WidgetTree::getString (widget, PropertyIds::channelType) == "string")
         {
             preset[key] = readStringChannel (channel).toStdString();
         }
-        else
+        else if (const auto plain = number (widget, PropertyIds::value); finite (channel, { plain }))
         {
-            preset[key] = number (widget, PropertyIds::value);
+            preset[key] = plain;
         }
     }
 
     if (auto* state = findInternalState())
         preset[jsonStateKey] = state->getText();
+}
 
-    if (file != juce::File())
-        writePresetDocument (file, document);
-
-    return juce::String::fromUTF8 (dumpJson (preset).c_str());
+void TambornPluginProcessor::reportPresetProblem (const juce::String& message)
+{
+    writeToConsole (message + "\n");
 }
 
 void TambornPluginProcessor::loadPreset (juce::String presetName, juce::String presetFile)
@@ -216,30 +250,54 @@ void TambornPluginProcessor::loadPreset (juce::String presetName, juce::String p
     if (presetFile.isEmpty())
         return;
 
-    const auto text = documentFile.getParentDirectory().getChildFile (presetFile).loadFileAsString();
+    // Held while it is applied: a store from a listener meanwhile works on a copy.
+    const auto document = presetFiles.read (documentFile.getParentDirectory().getChildFile (presetFile));
+
+    if (document == nullptr)
+        return;
 
     try
     {
-        applyPresetJson (parseStoredJson (text.toStdString(), true), presetName, false);
+        applyPresetJson (*document, presetName, false);
     }
     catch (const Json::exception& error)
     {
-        juce::Logger::writeToLog ("Preset " + presetName + " not applied: " + error.what());
+        reportPresetProblem ("Preset " + presetName + " not applied: " + error.what());
     }
 }
 
-void TambornPluginProcessor::applyPresetJson (nlohmann::json document, juce::String presetName, bool hostState)
+void TambornPluginProcessor::applyPresetJson (const nlohmann::json& document, juce::String presetName, bool hostState)
 {
     if (document.is_null())
         return;
 
     const auto folder = documentFile.getParentDirectory();
     const WidgetsByChannel widgetsByChannel (widgetTree);
+    const auto& presets = document.get_ref<const Json::object_t&>();
+    const auto label = hostState ? juce::String ("of the host state") : presetName;
 
-    for (const auto& [presetKey, presetObject] : document.get_ref<const Json::object_t&>())
+    // A number the widgets would hold as infinity is refused with its channel.
+    const auto singlePrecision = [this, &label] (const Json& entry, const juce::String& channel, std::optional<float>& number)
     {
-        if (! hostState && presetKey != presetName.toStdString())
-            continue;
+        const auto value = entry.get<double>();
+
+        if (fitsSinglePrecision (value))
+            number = static_cast<float> (value);
+        else
+            reportPresetProblem ("Preset " + label + ": the value " + juce::String::fromUTF8 (dumpJson (entry).c_str())
+                                 + " of channel " + channel + " is outside the range of a float, not applied");
+
+        return number.has_value();
+    };
+
+    // Only the named preset of a file is applied: found rather than searched for among many.
+    const auto named = hostState ? presets.end() : presets.find (presetName.toStdString());
+    const auto first = hostState ? presets.begin() : named;
+    const auto last = hostState || named == presets.end() ? presets.end() : std::next (named);
+
+    for (auto preset = first; preset != last; ++preset)
+    {
+        const auto& presetObject = preset->second;
 
         if (presetObject.is_null())
             continue;
@@ -266,6 +324,10 @@ void TambornPluginProcessor::applyPresetJson (nlohmann::json document, juce::Str
             {
                 currentPresetName = stringOf (entry);
                 WidgetTree::setString (widget, PropertyIds::value, currentPresetName);
+
+                // The refresh copies a preset button's channel into its value: the two agree.
+                if (type == WidgetTypes::presetbutton && csound != nullptr)
+                    csoundSetStringChannel (csound->GetCsound(), channel.toRawUTF8(), const_cast<char*> (currentPresetName.toRawUTF8()));
             }
             else if ((type == WidgetTypes::combobox || type == WidgetTypes::listbox)
                      && WidgetTree::getString (widget, PropertyIds::channelType) == "string")
@@ -299,25 +361,24 @@ void TambornPluginProcessor::applyPresetJson (nlohmann::json document, juce::Str
                     WidgetTree::setProperty (widget, PropertyIds::regionLength, regionLength);
                 });
             }
-            else if (type == WidgetTypes::hrange || type == WidgetTypes::vrange)
+            else if (type == WidgetTypes::hrange || type == WidgetTypes::vrange || type == WidgetTypes::xypad)
             {
-                const auto minimum = entry.at ("Range Min").get<float>();
-                WidgetTree::setNumber (widget, PropertyIds::minValue, minimum);
-                setHostParametersNamed (name + "_min", minimum);
+                // Each value with its property and the suffix of its host parameter's name.
+                struct Part { const char* key; juce::Identifier property; const char* suffix; };
+                const auto isRange = type != WidgetTypes::xypad;
+                const std::array<Part, 2> parts { isRange ? Part { "Range Min", PropertyIds::minValue, "_min" } : Part { "X", PropertyIds::valueX, "_x" },
+                                                  isRange ? Part { "Range Max", PropertyIds::maxValue, "_max" } : Part { "Y", PropertyIds::valueY, "_y" } };
 
-                const auto maximum = entry.at ("Range Max").get<float>();
-                WidgetTree::setNumber (widget, PropertyIds::maxValue, maximum);
-                setHostParametersNamed (name + "_max", maximum);
-            }
-            else if (type == WidgetTypes::xypad)
-            {
-                const auto x = entry.at ("X").get<float>();
-                WidgetTree::setNumber (widget, PropertyIds::valueX, x);
-                setHostParametersNamed (name + "_x", x);
+                for (const auto& part : parts)
+                {
+                    std::optional<float> number;
 
-                const auto y = entry.at ("Y").get<float>();
-                WidgetTree::setNumber (widget, PropertyIds::valueY, y);
-                setHostParametersNamed (name + "_y", y);
+                    if (singlePrecision (entry.at (part.key), channel, number))
+                    {
+                        WidgetTree::setNumber (widget, part.property, *number);
+                        setHostParametersNamed (name + part.suffix, *number);
+                    }
+                }
             }
             else if (key == jsonStateKey)
             {
@@ -340,14 +401,20 @@ void TambornPluginProcessor::applyPresetJson (nlohmann::json document, juce::Str
             else if (channel.isNotEmpty())
             {
                 const auto fileType = WidgetTree::getString (widget, PropertyIds::fileType);
+                const auto takesNumber = fileType != "preset" && fileType != "*.snaps"
+                                         && WidgetTree::getString (widget, PropertyIds::channelType) != "string";
 
-                if (fileType != "preset" && fileType != "*.snaps"
-                    && WidgetTree::getString (widget, PropertyIds::channelType) != "string")
-                    WidgetTree::setNumber (widget, PropertyIds::value, entry.get<float>());
+                // Read as a number only where one is taken: a text entry would throw.
+                std::optional<float> number;
 
-                // Read as a number only for a name that has a parameter: a text entry would throw.
+                if ((takesNumber || hasHostParameterNamed (name)) && ! singlePrecision (entry, channel, number))
+                    continue;
+
+                if (takesNumber)
+                    WidgetTree::setNumber (widget, PropertyIds::value, *number);
+
                 if (hasHostParameterNamed (name))
-                    setHostParametersNamed (name, entry.get<float>());
+                    setHostParametersNamed (name, *number);
             }
         }
     }

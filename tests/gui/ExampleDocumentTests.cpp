@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include <TambornLabel.h>
+#include <TambornPresetButton.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -41,6 +42,7 @@ TEST_F (ExampleDocument, ItsEditorShowsItsControlsInsideTheForm)
     }
 }
 
+<<<<<<< HEAD
 // The examples' lines read as written: no line is cut by a ";" inside its quoted text, no word
 // is unknown, and each label shows the text its line gives it.
 TEST_F (ExampleDocument, EachExampleLoadsWithoutWarningsAndItsLabelsShowTheirTexts)
@@ -87,4 +89,25 @@ TEST_F (ExampleDocument, EachExampleLoadsWithoutWarningsAndItsLabelsShowTheirTex
     }
 
     EXPECT_EQ (labelsSeen, 2);
+}
+
+TEST_F (ExampleDocument, ItsPresetMenuListsTheShippedPresetAndLoadsIt)
+{
+    // Installed as scripts/example installs it: the presets folder beside the document.
+    const auto shipped = juce::File (TAMBORN_EXAMPLE_DOCUMENT).getSiblingFile ("presets");
+    ASSERT_TRUE (shipped.copyDirectoryTo (scratch.folder.getChildFile ("presets")));
+    loadDocument (juce::File (TAMBORN_EXAMPLE_DOCUMENT).loadFileAsString());
+    openEditor();
+
+    auto& button = dynamic_cast<TambornPresetButton&> (*editor().findComponentByName ("preset"));
+    juce::PopupMenu menu;
+    button.buildPresetMenu (menu);
+    ASSERT_EQ (button.presetPaths, juce::StringArray (scratch.folder.getChildFile ("presets/Bright Pluck.snaps").getFullPathName()));
+
+    button.handleMenuResult (TambornPresetButton::presetIdBase);
+    renderBlocks (4);
+    EXPECT_FLOAT_EQ (static_cast<float> (channel ("cutoff")), 7200.0f);
+    EXPECT_FLOAT_EQ (static_cast<float> (channel ("lfoRate")), 5.0f);
+    EXPECT_FALSE (processor->consoleTail.getText().contains ("not read"));
+    EXPECT_FALSE (processor->consoleTail.getText().contains ("not applied"));
 }

@@ -95,22 +95,3 @@ TEST (ItemLists, PresetFilesAreFoundBesideTheDocumentOrInTheUserFolder)
     EXPECT_EQ (user.folder, juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                                 .getChildFile (".config/TambornAudio/ItemListsSynth"));
 }
-
-TEST (ItemLists, PresetNamesAreTheObjectsMembersInByteOrder)
-{
-    const struct { const char* text; juce::StringArray names; } cases[] {
-        { R"({"b": {}, "A": {}, "a": {}, "Z": {}})", { "A", "Z", "a", "b" } },
-        { R"({"Lead \u00e9": {}, "Lead e": {}})", { "Lead e", juce::String::fromUTF8 ("Lead \xc3\xa9") } },
-        { "{}", {} },
-        { "", {} },
-        { "{ not json", {} },
-        { "[1, 2]", {} },
-        { "42", {} },
-    };
-
-    ScratchFolder scratch;
-    for (const auto& testCase : cases)
-        EXPECT_EQ (ItemLists::readPresetNames (scratch.write ("p.snaps", testCase.text)), testCase.names) << testCase.text;
-
-    EXPECT_TRUE (ItemLists::readPresetNames (scratch.folder.getChildFile ("missing.snaps")).isEmpty());
-}

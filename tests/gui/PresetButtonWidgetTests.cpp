@@ -125,7 +125,7 @@ TEST_F (PresetButtonWidgets, ANewNameIsStoredInTheUserFolderUnderItsStemEveryTim
     typeName ("Lead 1.0");
     const auto stored = user ("Lead 1.snaps");
     ASSERT_TRUE (stored.existsAsFile());
-    EXPECT_EQ (ItemLists::readPresetNames (stored), juce::StringArray ("Lead 1"));
+    EXPECT_EQ (PresetFiles().names (stored), juce::StringArray ("Lead 1"));
     EXPECT_EQ (stateAction(), 5);
     EXPECT_EQ (stringChannel ("presets"), stored.getFullPathName());
     EXPECT_FALSE (button().nameWindow->isVisible());
@@ -207,7 +207,7 @@ TEST_F (PresetButtonWidgets, ThePresetFolderOpensWithoutAShellAndSaveAsUsesTheCh
 
     EXPECT_EQ (chooser.asked.title, "Save as");
     EXPECT_EQ (chooser.asked.start, scratch.folder.getChildFile ("user"));
-    EXPECT_EQ (ItemLists::readPresetNames (chooser.answer), juce::StringArray ("Chosen"));
+    EXPECT_EQ (PresetFiles().names (chooser.answer), juce::StringArray ("Chosen"));
     EXPECT_EQ (stateAction(), 2);
     EXPECT_EQ (stringChannel ("presets"), chooser.answer.getFullPathName());
     EXPECT_EQ (button().currentPresetFile, juce::File());

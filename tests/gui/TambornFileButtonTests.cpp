@@ -131,6 +131,7 @@ TEST_F (FileButtonWidget, AProtectedNameIsRefused)
     ASSERT_EQ (dialogs.alerts.size(), 2);
     EXPECT_EQ (dialogs.alerts[1].message, "You can not remove this preset");
     EXPECT_FALSE (document.withFileExtension (".snaps").exists());
+    EXPECT_TRUE (processor->consoleTail.getText().contains ("Preset \"Factory\" not stored: it is a protected factory preset"));
 
     // A list shorter than it protects makes every preset unremovable.
     WidgetTree::setNumber (presets, PropertyIds::protectedItems, 5.0f);
@@ -148,6 +149,7 @@ TEST_F (FileButtonWidget, RemovingAsksFirstOrSaysThePresetCannotBeRemoved)
     click (button);
     ASSERT_EQ (dialogs.alerts.size(), 1);
     EXPECT_EQ (dialogs.alerts[0].message, "This preset cannot be removed");
+    EXPECT_TRUE (processor->consoleTail.getText().contains ("not removed: it is a protected factory preset"));
 
     WidgetTree::setNumber (presets, PropertyIds::protectedItems, 1.0f);
     processor->currentPresetName = "Mine";

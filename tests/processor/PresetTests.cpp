@@ -89,17 +89,28 @@ TEST_F (Presets, RecalledPresetRestoresValuesParametersAndJsonState)
     EXPECT_FLOAT_EQ (fresh->findHostParameter ("lo_max")->hostParameter->currentValue.load(), 90.0f);
 }
 
-TEST_F (Presets, DefaultNamesCountThePresetsInTheFile)
+TEST_F (Presets, UnnamedPresetsTakeTheFirstNumberTheFileDoesNotHold)
 {
     EXPECT_TRUE (processor->storePreset ("", {}, false).isNotEmpty());
     EXPECT_EQ (processor->currentPresetName, "Preset 1");
     EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "only the document; nothing written";
 
     processor->storePreset ("A", presetPath(), false);
-    processor->storePreset ("B", presetPath(), false);
     processor->storePreset ("", presetPath(), false);
-    EXPECT_EQ (processor->currentPresetName, "Preset 3");
-    EXPECT_TRUE (parseFile (presetPath()).contains ("Preset 3"));
+    EXPECT_EQ (processor->currentPresetName, "Preset 1");
+
+    // Two snapshots, the first removed: the next snapshot fills the gap and keeps "Preset 2".
+    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 0.2f);
+    processor->storePreset ("", presetPath(), false);
+    processor->storePreset ("Preset 1", presetPath(), true);
+    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 0.7f);
+    processor->storePreset ("", presetPath(), false);
+
+    const auto stored = parseFile (presetPath());
+    EXPECT_EQ (processor->currentPresetName, "Preset 1");
+    EXPECT_FLOAT_EQ (stored["Preset 1"]["gain"].get<float>(), 0.7f);
+    EXPECT_FLOAT_EQ (stored["Preset 2"]["gain"].get<float>(), 0.2f);
+    EXPECT_EQ (stored.size(), 3u);
 }
 
 TEST_F (Presets, RemovingAPresetKeepsTheOthersAndSelectsTheLast)
@@ -248,4 +259,55 @@ TEST_F (Presets, FileWidgetsAndStringListsStoreAndApplyTheirOwnForms)
     runMessageLoopFor (300);
     EXPECT_EQ (WidgetTree::getString (widget ("sound"), PropertyIds::file), "b.wav");
     EXPECT_EQ (static_cast<int> (WidgetTree::getProperty (widget ("sound"), PropertyIds::scrubberPosition)), 5);
+}
+
+TEST_F (Presets, NumbersBeyondSinglePrecisionAreRefusedByChannelAndNothingStoresNull)
+{
+    const struct { const char* entries; const char* refused; const char* applied; } cases[] {
+        { R"({"gain": 1e300})", "gain", "" },
+        { R"({"lo": {"Range Min": -1e39, "Range Max": 50.0}})", "lo", "lo max" },
+        { R"({"x": {"X": 1e300, "Y": 0.5}})", "x", "x y" },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.entries);
+        load (presetSection);
+        scratch.write ("Synth.snaps", juce::String (R"({"Big": )") + testCase.entries + "}");
+        processor->loadPreset ("Big", presetPath());
+
+        EXPECT_TRUE (processor->consoleTail.getText().contains (juce::String ("Preset Big: the value ")))
+            << processor->consoleTail.getText();
+        EXPECT_TRUE (processor->consoleTail.getText().contains (juce::String (" of channel ") + testCase.refused + " is outside the range of a float"));
+        EXPECT_EQ (WidgetTree::getNumber (widget ("gain"), PropertyIds::value), 1.0f);
+        EXPECT_EQ (WidgetTree::getNumber (widget ("lo"), PropertyIds::minValue), 20.0f);
+        EXPECT_EQ (WidgetTree::getNumber (widget ("x"), PropertyIds::valueX), WidgetTree::getNumber (makeProcessor()->widgetTree.getChildWithName ("x"), PropertyIds::valueX));
+
+        const juce::String applied (testCase.applied);
+
+        if (applied == "lo max")
+        {
+            EXPECT_EQ (WidgetTree::getNumber (widget ("lo"), PropertyIds::maxValue), 50.0f);
+        }
+        else if (applied == "x y")
+        {
+            EXPECT_EQ (WidgetTree::getNumber (widget ("x"), PropertyIds::valueY), 0.5f);
+        }
+
+        processor->storePreset ("Next", presetPath(), false);
+        EXPECT_FALSE (juce::File (presetPath()).loadFileAsString().contains ("null"));
+        EXPECT_TRUE (parseFile (presetPath()).contains ("Next"));
+    }
+
+    // A value that became infinite elsewhere is left out of the snapshot, with its channel named.
+    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, std::numeric_limits<float>::infinity());
+    processor->storePreset ("Infinite", presetPath(), false);
+    EXPECT_FALSE (parseFile (presetPath())["Infinite"].contains ("gain"));
+    EXPECT_TRUE (processor->consoleTail.getText().contains ("Preset Infinite: the value of channel gain is not a finite number, not stored"));
+
+    // The host's state is refused the same way.
+    const juce::String state = R"({"daw state": {"gain": 1e300, "lo": {"Range Min": 5.0, "Range Max": 60.0}}})";
+    processor->setStateInformation (state.toRawUTF8(), static_cast<int> (state.getNumBytesAsUTF8()));
+    EXPECT_TRUE (processor->consoleTail.getText().contains ("Preset of the host state: the value 1e+300 of channel gain"));
+    EXPECT_EQ (WidgetTree::getNumber (widget ("lo"), PropertyIds::maxValue), 60.0f);
 }

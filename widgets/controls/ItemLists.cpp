@@ -2,7 +2,6 @@
 
 #include <Utilities.h>
 
-#include <cstring>
 
 namespace ItemLists
 {
@@ -96,31 +95,5 @@ namespace ItemLists
         }
 
         return first.existsAsFile() ? first : fallBack;
-    }
-
-    juce::StringArray readPresetNames (const juce::File& presetFile)
-    {
-        juce::StringArray names;
-        if (! presetFile.existsAsFile())
-            return names;
-
-        const auto text = presetFile.loadFileAsString();
-        if (text.isEmpty())
-            return names;
-
-        juce::var parsed;
-        if (juce::JSON::parse (text, parsed).failed())
-            return names;
-
-        if (auto* object = parsed.getDynamicObject())
-            for (const auto& property : object->getProperties())
-                names.add (property.name.toString());
-
-        // Byte order of the UTF-8 names, as the preset writer keeps its members.
-        std::sort (names.begin(), names.end(), [] (const juce::String& a, const juce::String& b)
-        {
-            return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0;
-        });
-        return names;
     }
 }

@@ -4,7 +4,7 @@
 
 /** Items of combo boxes and list boxes read from the file system: folder listings, the lines
     of a text file and the names in a preset file. Message thread; reads synchronously and
-    creates nothing. */
+    creates nothing. Preset files are read by the processor's PresetFiles. */
 namespace ItemLists
 {
     struct FolderListing
@@ -42,8 +42,4 @@ namespace ItemLists
     /** Where the preset file of fileType lies: beside the document or, failing that, in the
         per-user folder, by the rule of the asking widget. */
     juce::File locatePresetFile (const juce::String& documentPath, const juce::String& fileType, PresetRule rule);
-
-    /** The preset names of the file in ascending byte order; nothing when the file is
-        missing or empty, is not JSON or holds no object. */
-    juce::StringArray readPresetNames (const juce::File& presetFile);
 }

@@ -186,10 +186,14 @@ void TambornComboBox::fillPresetNames()
     clear (juce::dontSendNotification);
     itemTexts.clear();
 
-    if (! located.existsAsFile() || located.getSize() == 0 || ! juce::JSON::parse (located.loadFileAsString()).isObject())
+    if (! located.existsAsFile() || located.getSize() == 0)
         return;
 
-    auto names = ItemLists::readPresetNames (located);
+    const auto presets = owner->getProcessor().presetFiles.read (located);
+    if (presets == nullptr)
+        return;
+
+    auto names = PresetFiles::namesOf (*presets);
     if (static_cast<int> (WidgetTree::getNumber (widgetData, PropertyIds::sort)) == 1)
         names.sort (true);
 

@@ -233,6 +233,7 @@ void TambornFileButton::askRemovePreset (const juce::File& presetFile)
 
     if (! isPresetRemovable (activeName))
     {
+        owner->getProcessor().reportPresetProblem ("Preset \"" + activeName + "\" not removed: it is a protected factory preset");
         Dialogs::Alert alert;
         alert.title = "Preset";
         alert.message = "This preset cannot be removed";
@@ -286,6 +287,7 @@ void TambornFileButton::askPresetName (const juce::File& presetFile)
             return;
         }
 
+        owner->getProcessor().reportPresetProblem ("Preset \"" + name + "\" not stored: it is a protected factory preset");
         Dialogs::Alert refusal;
         refusal.title = "Preset";
         refusal.message = "You can not remove this preset";

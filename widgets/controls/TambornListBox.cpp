@@ -151,7 +151,7 @@ void TambornListBox::fillItems (juce::ValueTree)
     else if (isPresetFileType (fileType))
     {
         // The rows are the presets, so that a choice has a name to load.
-        presetNames = ItemLists::readPresetNames (presetFile());
+        presetNames = owner->getProcessor().presetFiles.names (presetFile());
         itemTexts = presetNames;
     }
     else

@@ -1,6 +1,5 @@
 #include "TambornPresetButton.h"
 
-#include "ItemLists.h"
 #include "TambornButton.h"
 
 #include <EditorServices.h>
@@ -205,8 +204,37 @@ void TambornPresetButton::writePathToChannel (const juce::File& file)
 
 void TambornPresetButton::reportToConsole (const juce::String& message)
 {
-    if (auto& processor = owner->getProcessor(); processor.csound != nullptr)
-        processor.csound->Message ("%s\n", message.toRawUTF8());
+    owner->getProcessor().reportPresetProblem (message);
+}
+
+void TambornPresetButton::showPresetFile (const juce::File& file)
+{
+    const juce::ScopedValueSetter<bool> guard (loadingPreset, true);
+    WidgetTree::setString (node, PropertyIds::value, file == juce::File() ? juce::String() : file.getFullPathName());
+    writePathToChannel (file);
+}
+
+void TambornPresetButton::loadPresetFile (const juce::File& file)
+{
+    {
+        const juce::ScopedValueSetter<bool> guard (loadingPreset, true);
+        writePathToChannel (file);
+        owner->loadPreset (stemOf (file.getFullPathName()), file.getFullPathName());
+    }
+
+    // The preset may hold this button's own entry, which named another file or none: the
+    // value and the channel name the file just loaded, so the refresh finds nothing to load.
+    showPresetFile (file);
+}
+
+bool TambornPresetButton::isFactoryPreset (const juce::File& file) const
+{
+    const auto inside = [&file] (const PresetFolder& presets)
+    {
+        return presets.isDefined() && (file.isAChildOf (presets.folder) || file == presets.folder);
+    };
+
+    return inside (factoryFolder) || ! inside (userFolder);
 }
 
 bool TambornPresetButton::storeInto (const juce::File& file, const juce::String& presetName)
@@ -219,7 +247,9 @@ bool TambornPresetButton::storeInto (const juce::File& file, const juce::String&
 
     owner->storePreset (presetName, file.getFullPathName(), false);
 
-    if (! ItemLists::readPresetNames (file).contains (presetName))
+    const auto stored = owner->getProcessor().presetFiles.read (file);
+
+    if (stored == nullptr || ! stored->contains (presetName.toStdString()))
     {
         reportToConsole ("Preset \"" + presetName + "\" not saved: " + file.getFullPathName() + " could not be written");
         return false;
@@ -246,8 +276,7 @@ void TambornPresetButton::saveAs()
             return;
 
         safe->writeState (saveAsId);
-        safe->writePathToChannel (chosen);
-        WidgetTree::setString (safe->node, PropertyIds::value, chosen.getFullPathName());
+        safe->showPresetFile (chosen);
     });
 }
 
@@ -280,9 +309,7 @@ void TambornPresetButton::handleMenuResult (int menuId)
     {
         writeState (4);
         const juce::File preset (presetPaths[menuId - presetIdBase]);
-        writePathToChannel (preset);
-        owner->loadPreset (stemOf (preset.getFullPathName()), preset.getFullPathName());
-        WidgetTree::setString (node, PropertyIds::value, preset.getFullPathName());
+        loadPresetFile (preset);
         currentPresetFile = preset;
         if (showNameAsText)
             setButtonText (stemOf (preset.getFullPathName()));
@@ -293,6 +320,13 @@ void TambornPresetButton::handleMenuResult (int menuId)
     }
     else if (menuId == removeId)
     {
+        if (currentPresetFile != juce::File() && isFactoryPreset (currentPresetFile))
+        {
+            reportToConsole ("Preset \"" + stemOf (currentPresetFile.getFullPathName()) + "\" not removed: "
+                             + currentPresetFile.getFullPathName() + " is a factory preset");
+            return;
+        }
+
         writeState (6);
         const auto found = presetPaths.indexOf (currentPresetFile.getFullPathName());
         if (currentPresetFile != juce::File())
@@ -300,9 +334,7 @@ void TambornPresetButton::handleMenuResult (int menuId)
         presetPaths.remove (found);
 
         const auto last = presetPaths.isEmpty() ? juce::File() : juce::File (presetPaths[presetPaths.size() - 1]);
-        writePathToChannel (last);
-        owner->loadPreset (stemOf (last.getFullPathName()), last.getFullPathName());
-        WidgetTree::setString (node, PropertyIds::value, last.getFullPathName());
+        loadPresetFile (last);
         currentPresetFile = last;
     }
 }
@@ -348,8 +380,7 @@ void TambornPresetButton::saveNewPreset (const juce::String& name)
         return;
 
     writeState (5);
-    writePathToChannel (newFile);
-    WidgetTree::setString (node, PropertyIds::value, newFile.getFullPathName());
+    showPresetFile (newFile);
 }
 
 void TambornPresetButton::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
@@ -357,8 +388,8 @@ void TambornPresetButton::valueTreePropertyChanged (juce::ValueTree&, const juce
     if (property == PropertyIds::value)
     {
         const auto path = WidgetTree::getString (node, PropertyIds::value);
-        if (juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile())
-            owner->loadPreset (stemOf (path), path);
+        if (! loadingPreset && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile())
+            loadPresetFile (juce::File (path));
         if (showNameAsText)
             setButtonText (stemOf (path));
     }

@@ -65,6 +65,14 @@ private:
     void writeState (int action);
     void writePathToChannel (const juce::File& file);
     void reportToConsole (const juce::String& message);
+    /** Loads the preset named after the file's stem; afterwards the value and the channel
+        both name the file. Loads started inside it are not started again by the value. */
+    void loadPresetFile (const juce::File& file);
+    /** The value and the channel name the file, without loading it. */
+    void showPresetFile (const juce::File& file);
+    /** True for a file of the factory folder, and for one outside the user folder: those
+        came with the document and are never removed. */
+    bool isFactoryPreset (const juce::File& file) const;
     /** True when the preset file holds the named preset after a store. */
     bool storeInto (const juce::File& file, const juce::String& presetName);
     void saveAs();
@@ -76,6 +84,7 @@ private:
     SharedWidgetLookAndFeels lookAndFeels;
     std::unique_ptr<Dialogs::Session> chooser;
     juce::ValueTree node;
+    bool loadingPreset = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornPresetButton)
 };
