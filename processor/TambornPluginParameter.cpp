@@ -104,13 +104,13 @@ float TambornPluginParameter::TambornHostParameter::getValueForText (const juce:
 
 //==============================================================================
 TambornPluginParameter::TambornPluginParameter (TambornPluginProcessor& owner, juce::ValueTree widget,
-                                                const juce::String& channel, const juce::String& parameterId,
-                                                float min, float max, float defaultValue, float interval, float skew,
+                                                const juce::String& channel, const juce::String& parameterName,
+                                                const juce::String& hostId, float min, float max, float defaultValue, float interval, float skew,
                                                 bool isAutomatable, const juce::String& prefix,
                                                 const juce::String& postfix, bool isCombo, const juce::StringArray& items)
-    : hostParameter (new TambornHostParameter (owner, widget, channel, parameterId, makeRange (min, max, interval, skew),
+    : hostParameter (new TambornHostParameter (owner, widget, channel, hostId, makeRange (min, max, interval, skew),
                                                defaultValue, prefix, postfix, isCombo, items)),
-      name (parameterId),
+      name (parameterName),
       automatable (isAutomatable)
 {
 }

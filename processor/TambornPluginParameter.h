@@ -11,8 +11,8 @@ class TambornPluginProcessor;
 class TambornPluginParameter
 {
 public:
-    /** The parameter the host sees: its ID is the widget's name (with a suffix for
-        two-value widgets), its name the engine channel it writes. */
+    /** The parameter the host sees: its ID is the record's name made distinct for the host
+        (distinctParameterIds), its name the engine channel it writes. */
     class TambornHostParameter : public juce::AudioParameterFloat
     {
     public:
@@ -51,7 +51,8 @@ public:
     /** An empty range (max not above min) gets min + 1 as its top, so that the normalised
         conversions never divide by zero. */
     TambornPluginParameter (TambornPluginProcessor& owner, juce::ValueTree widget, const juce::String& channel,
-                            const juce::String& parameterId, float min, float max, float defaultValue, float interval,
+                            const juce::String& parameterName, const juce::String& hostId, float min, float max,
+                            float defaultValue, float interval,
                             float skew, bool isAutomatable, const juce::String& prefix, const juce::String& postfix,
                             bool isCombo, const juce::StringArray& items);
     ~TambornPluginParameter();

@@ -1,9 +1,11 @@
+#include "HostParameterIds.h"
 #include "TambornPluginProcessor.h"
 
 #include <Utilities.h>
 #include <WidgetTree.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -48,10 +50,26 @@ namespace
     }
 }
 
+namespace
+{
+    /** What one record is made of, gathered before any is made: the host IDs depend on all names. */
+    struct ParameterSpec
+    {
+        juce::ValueTree widget;
+        juce::String channel, name;
+        float low, high, start, interval, skew;
+        bool automatable;
+        juce::String prefix, postfix;
+        bool isCombo;
+        juce::StringArray items;
+    };
+}
+
 void TambornPluginProcessor::buildHostParameters()
 {
     namespace id = PropertyIds;
     const auto automatableTypes = automatableWidgetTypes();
+    std::vector<ParameterSpec> specs;
 
     for (const auto& widget : widgetTree)
     {
@@ -78,9 +96,8 @@ void TambornPluginProcessor::buildHostParameters()
                         float start, float interval, float skewFactor, const juce::String& before,
                         const juce::String& after, bool isCombo, const juce::StringArray& items)
         {
-            addHostParameter (std::make_unique<TambornPluginParameter> (*this, widget, parameterChannel, parameterId, low, high,
-                                                                        start, interval, skewFactor, automatable, before,
-                                                                        after, isCombo, items));
+            specs.push_back ({ widget, parameterChannel, parameterId, low, high, start, interval, skewFactor,
+                               automatable, before, after, isCombo, items });
         };
 
         const auto isComboType = type == WidgetTypes::combobox || type == WidgetTypes::optionbutton;
@@ -143,6 +160,24 @@ void TambornPluginProcessor::buildHostParameters()
         {
             add (channel, name, 0.0f, 1.0f, defaultValue, 1.0f, 1.0f, prefix, postfix, false, {});
         }
+    }
+
+    // Only the parameters the host sees need numbers of their own.
+    juce::StringArray hostNames;
+    for (const auto& spec : specs)
+        if (spec.automatable)
+            hostNames.add (spec.name);
+
+    const auto hostIds = distinctParameterIds (hostNames);
+    int hostIndex = 0;
+
+    for (const auto& spec : specs)
+    {
+        const auto hostId = spec.automatable ? hostIds[hostIndex++] : spec.name;
+        addHostParameter (std::make_unique<TambornPluginParameter> (*this, spec.widget, spec.channel, spec.name, hostId,
+                                                                    spec.low, spec.high, spec.start, spec.interval,
+                                                                    spec.skew, spec.automatable, spec.prefix,
+                                                                    spec.postfix, spec.isCombo, spec.items));
     }
 }
 
