@@ -306,12 +306,20 @@ void CsoundPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     midiOutputBuffer.ensureSize (midiBufferBytes);
     midiCarryBuffer.ensureSize (midiBufferBytes);
 
+    // The first preparation tells the rate of the engine compiled before it.
+    const auto firstPreparation = ! hostRateKnown;
+    hostRateKnown = true;
+
     if (getTotalNumOutputChannels() > 0
         && (csoundSampleRate != static_cast<int> (sampleRate) || numCsoundOutputChannels != getTotalNumOutputChannels()))
     {
         csoundSampleRate = static_cast<int> (sampleRate);
         SetupAndCompile (compiledCsdFile, csdDirectory, csoundSampleRate);
         recompiledInPrepareToPlay = true;
+    }
+    else if (firstPreparation)
+    {
+        noteDocumentSampleRate (static_cast<int> (sampleRate));
     }
 
     reportLatency();

@@ -26,6 +26,8 @@ public:
         void setValue (float newValue) override;
         juce::String getText (float normalisedValue, int maximumStringLength) const override;
         float getValueForText (const juce::String& text) const override;
+        /** The item a normalised value chooses, for a combo box on a string channel. */
+        int itemIndex (float normalisedValue) const;
 
         const juce::String channel;
         const juce::String valuePrefix;
@@ -59,6 +61,9 @@ public:
 
     /** Sets the normalised value; an automatable parameter then tells its listeners and the host. */
     void setValue (float normalisedValue);
+    /** Follows a value (in range units) that a widget wrote to its channel and node itself,
+        exactly as it is: the host hears of it, the channel is not written again. */
+    void followWidget (float value);
 
     bool gestureOpen = false;
     TambornHostParameter* hostParameter;
