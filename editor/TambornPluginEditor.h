@@ -103,6 +103,8 @@ public:
     TambornPluginProcessor& getProcessor() override;
     void writeStringChannel (const juce::String& channel, const juce::String& text) override;
     void writeControlChannel (const juce::String& channel, float value) override;
+    std::optional<float> readControlChannel (const juce::String& channel) override;
+    std::optional<juce::String> readStringChannel (const juce::String& channel) override;
     void refreshListWidgets() override;
     void loadPreset (const juce::String& presetName, const juce::String& presetFile) override;
     void storePreset (const juce::String& presetName, const juce::String& presetFile, bool remove) override;
@@ -117,6 +119,10 @@ public:
     TambornPluginParameter* findHostParameterForComponent (const juce::String& name) override;
     void beginSliderGesture (juce::Slider& slider) override;
     void endSliderGesture (juce::Slider& slider) override;
+    void beginParameterGesture (const juce::String& name) override;
+    void endParameterGesture (const juce::String& name) override;
+    void setParameterValue (const juce::String& name, float value) override;
+    void followParameterValue (const juce::String& name, float value) override;
     void pushButtonValueToParameter (juce::Button& button, int state) override;
     juce::String consoleTextSince (juce::uint64& position) override;
     juce::Component* findComponentByName (const juce::String& name) override;

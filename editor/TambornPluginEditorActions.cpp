@@ -52,6 +52,36 @@ TambornPluginParameter* TambornPluginEditor::findHostParameterForComponent (cons
     return processor.findHostParameter (name);
 }
 
+void TambornPluginEditor::beginParameterGesture (const juce::String& name)
+{
+    if (auto* record = findHostParameterForComponent (name))
+    {
+        // Live keeps the last drag's gesture open until the next drag starts.
+        if (hostIsAbletonLive && record->gestureOpen)
+            endGesture (*record);
+
+        beginGesture (*record);
+    }
+}
+
+void TambornPluginEditor::endParameterGesture (const juce::String& name)
+{
+    if (auto* record = findHostParameterForComponent (name); record != nullptr && ! hostIsAbletonLive)
+        endGesture (*record);
+}
+
+void TambornPluginEditor::setParameterValue (const juce::String& name, float value)
+{
+    if (auto* record = findHostParameterForComponent (name))
+        setWithoutGesture (record, normalised (*record, value));
+}
+
+void TambornPluginEditor::followParameterValue (const juce::String& name, float value)
+{
+    if (auto* record = findHostParameterForComponent (name))
+        record->followWidget (value);
+}
+
 void TambornPluginEditor::pushButtonValueToParameter (juce::Button& button, int state)
 {
     if (auto* record = findHostParameterForComponent (button.getName()))
@@ -65,15 +95,12 @@ void TambornPluginEditor::sliderValueChanged (juce::Slider* slider)
 
     if (isTwoValue (*slider))
     {
-        if (auto* minimum = findHostParameterForComponent (name + "_min"))
-            setWithoutGesture (minimum, normalised (*minimum, slider->getMinValue()));
-        if (auto* maximum = findHostParameterForComponent (name + "_max"))
-            setWithoutGesture (maximum, normalised (*maximum, slider->getMaxValue()));
+        setParameterValue (name + "_min", static_cast<float> (slider->getMinValue()));
+        setParameterValue (name + "_max", static_cast<float> (slider->getMaxValue()));
         return;
     }
 
-    if (auto* record = findHostParameterForComponent (name))
-        setWithoutGesture (record, normalised (*record, slider->getValue()));
+    setParameterValue (name, static_cast<float> (slider->getValue()));
 }
 
 void TambornPluginEditor::sliderDragStarted (juce::Slider* slider)
@@ -88,15 +115,7 @@ void TambornPluginEditor::sliderDragStarted (juce::Slider* slider)
         return;
     }
 
-    auto* record = findHostParameterForComponent (name);
-    if (record == nullptr)
-        return;
-
-    // Live keeps the last drag's gesture open until the next drag starts.
-    if (hostIsAbletonLive && record->gestureOpen)
-        endGesture (*record);
-
-    beginGesture (*record);
+    beginParameterGesture (name);
 }
 
 void TambornPluginEditor::sliderDragEnded (juce::Slider* slider)
@@ -114,11 +133,7 @@ void TambornPluginEditor::sliderDragEnded (juce::Slider* slider)
         return;
     }
 
-    auto* record = findHostParameterForComponent (name);
-    if (record == nullptr || hostIsAbletonLive)
-        return;
-
-    endGesture (*record);
+    endParameterGesture (name);
 }
 
 //==============================================================================

@@ -29,6 +29,22 @@ void TambornPluginEditor::writeControlChannel (const juce::String& channel, floa
         processor.csound->SetChannel (channel.toRawUTF8(), static_cast<double> (value));
 }
 
+std::optional<float> TambornPluginEditor::readControlChannel (const juce::String& channel)
+{
+    if (! engineExists() || processor.compileResult != 0)
+        return std::nullopt;
+
+    return static_cast<float> (processor.csound->GetChannel (channel.toRawUTF8()));
+}
+
+std::optional<juce::String> TambornPluginEditor::readStringChannel (const juce::String& channel)
+{
+    if (! engineExists() || processor.compileResult != 0)
+        return std::nullopt;
+
+    return processor.readStringChannel (channel);
+}
+
 void TambornPluginEditor::refreshListWidgets()
 {
     for (const auto node : processor.widgetTree)

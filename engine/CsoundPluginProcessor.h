@@ -192,6 +192,12 @@ protected:
     double zeroDbFs = 0.0;
     MYFLT* spout = nullptr;
     int csoundSampleRate = 44100;
+    /** The document's own sr (-1 without one); the engine runs at the host's rate instead. */
+    int documentSampleRate = -1;
+    /** Set by the first prepareToPlay: from then on compiles know the host's rate. */
+    bool hostRateKnown = false;
+    /** One console line when the document's sr is not the rate the engine runs at. */
+    void noteDocumentSampleRate (int hostRate);
     int ksmpsPosition = 0;
     int ksmps = 0;
 

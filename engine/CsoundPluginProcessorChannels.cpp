@@ -138,28 +138,29 @@ void CsoundPluginProcessor::writeWidgetChannels (juce::ValueTree widgetTree)
                 }
                 else if (currentDir.isNotEmpty())
                 {
-                    // A file list: the channel gets the full path of the file named by the value,
-                    // as the combo box writes it when the user picks a file.
+                    // A file list: the channel gets what a choice in the widget sends, the combo
+                    // box the file's name without extension, the list box its full path.
                     const auto folder = juce::File (csdDirectory).getChildFile (currentDir);
                     auto files = folder.findChildFiles (juce::File::findFiles, false, fileType.isEmpty() ? "*" : fileType);
                     files.sort();
 
                     for (const auto& file : files)
                     {
-                        if (file.getFileNameWithoutExtension() == valueText)
+                        if (file.getFileNameWithoutExtension() == valueText || file.getFileName() == valueText)
                         {
-                            setString (channel, file.getFullPathName());
+                            setString (channel, type == WidgetTypes::combobox ? file.getFileNameWithoutExtension()
+                                                                              : file.getFullPathName());
                             break;
                         }
                     }
                 }
                 else
                 {
+                    // The starting item reaches the orchestra before its first control period.
                     const auto items = WidgetTree::getProperty (node, PropertyIds::text);
 
                     if (const auto* array = items.getArray(); array != nullptr && ! array->isEmpty())
-                        if (! array->contains (juce::var (valueText)))
-                            setString (channel, array->getFirst().toString());
+                        setString (channel, array->contains (juce::var (valueText)) ? valueText : array->getFirst().toString());
                 }
             }
             else if (type == WidgetTypes::texteditor)

@@ -324,6 +324,10 @@ void CsoundPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     midiOutputBuffer.ensureSize (midiBufferBytes);
     midiCarryBuffer.ensureSize (midiBufferBytes);
 
+    // The first preparation tells the rate of the engine compiled before it.
+    const auto firstPreparation = ! hostRateKnown;
+    hostRateKnown = true;
+
     if (getTotalNumOutputChannels() > 0
         && (csoundSampleRate != static_cast<int> (sampleRate) || numCsoundOutputChannels != getTotalNumOutputChannels()))
     {
@@ -332,6 +336,10 @@ void CsoundPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
         SetupAndCompile (compiledCsdFile, csdDirectory, csoundSampleRate);
         compilingForHostRate = false;
         recompiledInPrepareToPlay = true;
+    }
+    else if (firstPreparation)
+    {
+        noteDocumentSampleRate (static_cast<int> (sampleRate));
     }
 
     reportLatency();

@@ -116,8 +116,10 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
     if (latencySetting == -1)
         newParams->ksmps_override = 1;
 
+    // The host decides the rate of the audio it receives; a document's own sr would play
+    // every pitch and time out of proportion.
     const auto headerRate = readCsdHeaderValue (csdText, "sr");
-    newParams->sample_rate_override = headerRate > 0 ? headerRate : sampleRate;
+    newParams->sample_rate_override = sampleRate;
     newCsound->SetParams (newParams.get());
 
     int newCompileResult = -1;
@@ -125,7 +127,12 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
     if (containsAscii (csdText, "<Csound") || containsAscii (csdText, "</Csound"))
         newCompileResult = newCsound->Compile (file.getFullPathName().toRawUTF8());
 
+
     moveCompileMessagesToTail (*newCsound);
+    documentSampleRate = headerRate;
+
+    if (hostRateKnown)
+        noteDocumentSampleRate (sampleRate);
 
     std::unique_ptr<Csound> previousCsound;
 
@@ -218,4 +225,11 @@ void CsoundPluginProcessor::openLogFile (const juce::String& documentPath)
     auto newLogger = std::make_unique<juce::FileLogger> (logFile, "Tamborn Log..");
     juce::Logger::setCurrentLogger (newLogger.get());
     fileLogger = std::move (newLogger);
+}
+
+void CsoundPluginProcessor::noteDocumentSampleRate (int hostRate)
+{
+    if (documentSampleRate > 0 && documentSampleRate != hostRate)
+        writeToConsole ("TAMBORN: the document asks for sr = " + juce::String (documentSampleRate) + "; it runs at the host's rate of "
+                        + juce::String (hostRate) + "\n");
 }

@@ -56,9 +56,7 @@ void TambornPluginParameter::TambornHostParameter::setValue (float newValue)
     currentValue = value;
 
     // A combo box on a string channel passes the item index, not the range value.
-    const auto passedOn = isCombo && ! items.isEmpty()
-                            ? std::floor (static_cast<float> (items.size()) * normalised)
-                            : value;
+    const auto passedOn = isCombo && ! items.isEmpty() ? static_cast<float> (itemIndex (normalised)) : value;
 
     if (processor->guiUpdateMode != 0)
     {
@@ -66,7 +64,17 @@ void TambornPluginParameter::TambornHostParameter::setValue (float newValue)
         widgetBehind = true;
     }
 
-    processor->hostParameterChanged (channel, passedOn, widgetNode);
+    if (isCombo && ! items.isEmpty())
+        processor->hostItemChosen (channel, items[itemIndex (normalised)], widgetNode);
+    else
+        processor->hostParameterChanged (channel, passedOn, widgetNode);
+}
+
+int TambornPluginParameter::TambornHostParameter::itemIndex (float normalisedValue) const
+{
+    // The combo box sets (index + 0.9) / number of items.
+    return juce::jlimit (0, juce::jmax (0, items.size() - 1),
+                         static_cast<int> (std::floor (static_cast<float> (items.size()) * clampNormalised (normalisedValue))));
 }
 
 juce::String TambornPluginParameter::TambornHostParameter::getText (float normalisedValue, int maximumStringLength) const
@@ -80,11 +88,7 @@ juce::String TambornPluginParameter::TambornHostParameter::getText (float normal
     }
 
     if (isCombo && ! items.isEmpty())
-    {
-        // The item follows the stored value, as the combo box shows it, not the argument.
-        const auto index = static_cast<int> (std::floor (items.size() * 0.9 * static_cast<double> (currentValue.load())));
-        return valuePrefix + (juce::isPositiveAndBelow (index, items.size()) ? items[index] : juce::String()) + valuePostfix;
-    }
+        return valuePrefix + items[itemIndex (normalisedValue)] + valuePostfix;
 
     textHasAffixes = true;
     auto text = valuePrefix + juce::String (value, 3);
@@ -95,6 +99,14 @@ juce::String TambornPluginParameter::TambornHostParameter::getText (float normal
 
 float TambornPluginParameter::TambornHostParameter::getValueForText (const juce::String& text) const
 {
+    if (isCombo && ! items.isEmpty())
+    {
+        const auto bare = text.substring (valuePrefix.length()).dropLastCharacters (valuePostfix.length());
+        const auto index = juce::jmax (items.indexOf (text), items.indexOf (bare));
+        if (index >= 0)
+            return (static_cast<float> (index) + 0.9f) / static_cast<float> (items.size());
+    }
+
     auto number = text;
     if (textHasAffixes)
         number = number.substring (valuePrefix.length()).dropLastCharacters (valuePostfix.length());
@@ -104,13 +116,13 @@ float TambornPluginParameter::TambornHostParameter::getValueForText (const juce:
 
 //==============================================================================
 TambornPluginParameter::TambornPluginParameter (TambornPluginProcessor& owner, juce::ValueTree widget,
-                                                const juce::String& channel, const juce::String& parameterId,
-                                                float min, float max, float defaultValue, float interval, float skew,
+                                                const juce::String& channel, const juce::String& parameterName,
+                                                const juce::String& hostId, float min, float max, float defaultValue, float interval, float skew,
                                                 bool isAutomatable, const juce::String& prefix,
                                                 const juce::String& postfix, bool isCombo, const juce::StringArray& items)
-    : hostParameter (new TambornHostParameter (owner, widget, channel, parameterId, makeRange (min, max, interval, skew),
+    : hostParameter (new TambornHostParameter (owner, widget, channel, hostId, makeRange (min, max, interval, skew),
                                                defaultValue, prefix, postfix, isCombo, items)),
-      name (parameterId),
+      name (parameterName),
       automatable (isAutomatable)
 {
 }
@@ -127,4 +139,13 @@ void TambornPluginParameter::setValue (float normalisedValue)
 
     if (automatable)
         hostParameter->sendValueChangedMessageToListeners (normalisedValue);
+}
+
+void TambornPluginParameter::followWidget (float value)
+{
+    hostParameter->currentValue = value;
+    hostParameter->widgetBehind = false;
+
+    if (automatable)
+        hostParameter->sendValueChangedMessageToListeners (hostParameter->getValue());
 }

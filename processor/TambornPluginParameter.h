@@ -11,8 +11,8 @@ class TambornPluginProcessor;
 class TambornPluginParameter
 {
 public:
-    /** The parameter the host sees: its ID is the widget's name (with a suffix for
-        two-value widgets), its name the engine channel it writes. */
+    /** The parameter the host sees: its ID is the record's name made distinct for the host
+        (distinctParameterIds), its name the engine channel it writes. */
     class TambornHostParameter : public juce::AudioParameterFloat
     {
     public:
@@ -26,6 +26,8 @@ public:
         void setValue (float newValue) override;
         juce::String getText (float normalisedValue, int maximumStringLength) const override;
         float getValueForText (const juce::String& text) const override;
+        /** The item a normalised value chooses, for a combo box on a string channel. */
+        int itemIndex (float normalisedValue) const;
 
         const juce::String channel;
         const juce::String valuePrefix;
@@ -51,13 +53,17 @@ public:
     /** An empty range (max not above min) gets min + 1 as its top, so that the normalised
         conversions never divide by zero. */
     TambornPluginParameter (TambornPluginProcessor& owner, juce::ValueTree widget, const juce::String& channel,
-                            const juce::String& parameterId, float min, float max, float defaultValue, float interval,
+                            const juce::String& parameterName, const juce::String& hostId, float min, float max,
+                            float defaultValue, float interval,
                             float skew, bool isAutomatable, const juce::String& prefix, const juce::String& postfix,
                             bool isCombo, const juce::StringArray& items);
     ~TambornPluginParameter();
 
     /** Sets the normalised value; an automatable parameter then tells its listeners and the host. */
     void setValue (float normalisedValue);
+    /** Follows a value (in range units) that a widget wrote to its channel and node itself,
+        exactly as it is: the host hears of it, the channel is not written again. */
+    void followWidget (float value);
 
     bool gestureOpen = false;
     TambornHostParameter* hostParameter;

@@ -74,35 +74,42 @@ void TambornPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     for (auto* record : parameters)
         hostValues.add (record->hostParameter->getValue());
 
+    // The engine runs at the host's rate; later loads of the document compile at it too.
+    samplingRate = static_cast<int> (sampleRate);
     CsoundPluginProcessor::prepareToPlay (sampleRate, samplesPerBlock);
 
-    if (static_cast<double> (samplingRate) != sampleRate)
+    if (! recompiledInPrepareToPlay)
+        return;
+
+    recompiledInPrepareToPlay = false;
+
+    // All of it reaches the new engine's channels before its first control period, which the
+    // channel set-up performs once: what the orchestra sets at i-time then stands. Its JSON
+    // state is the exception: it is carried over the recompile, so the old text is there at
+    // i-time and is put back after it.
+    const auto restoreJsonState = [this, &savedJsonState]
     {
-        samplingRate = static_cast<int> (sampleRate);
-        CsoundPluginProcessor::prepareToPlay (sampleRate, samplesPerBlock);
-        initAllCsoundChannels (widgetTree);
+        if (auto* state = findInternalState(); state != nullptr && savedJsonState.has_value())
+            state->setText (*savedJsonState);
+    };
+
+    createCsoundGlobals (widgetTree);
+    restoreJsonState();
+    reapplyStoredState();
+
+    // The host hears of any value the stored state changed.
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto& record = *parameters[i];
+        if (record.hostParameter->getValue() != hostValues[i])
+            record.setValue (hostValues[i]);
+        else
+            record.hostParameter->setValue (hostValues[i]);
     }
 
-    if (auto* state = findInternalState(); state != nullptr && savedJsonState.has_value())
-        state->setText (*savedJsonState);
-
-    if (recompiledInPrepareToPlay)
-    {
-        initAllCsoundChannels (widgetTree);
-        reapplyStoredState();
-
-        // The new engine gets them as well; the host hears of any the stored state changed.
-        for (int i = 0; i < parameters.size(); ++i)
-        {
-            auto& record = *parameters[i];
-            if (record.hostParameter->getValue() != hostValues[i])
-                record.setValue (hostValues[i]);
-            else
-                record.hostParameter->setValue (hostValues[i]);
-        }
-
-        recompiledInPrepareToPlay = false;
-    }
+    writeHostValuesToWidgets();
+    initAllCsoundChannels (widgetTree);
+    restoreJsonState();
 }
 
 void TambornPluginProcessor::timerCallback()

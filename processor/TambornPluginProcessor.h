@@ -159,9 +159,13 @@ public:
     /** A parameter's new value: the engine channel on the calling thread and, in the
         "queue" mode, the widget node on the message thread. */
     void hostParameterChanged (const juce::String& channel, float value, juce::ValueTree widgetNode);
+    /** The same for a combo box on a string channel: the chosen item's text goes to the channel. */
+    void hostItemChosen (const juce::String& channel, const juce::String& itemText, juce::ValueTree widgetNode);
     /** Writes host values that the engine's refresh has not yet brought to their widgets. */
     void catchUpWidgetsWithHostValues();
     static void writeHostValueToWidget (juce::ValueTree node, const juce::String& channel, float value);
+    /** Writes every parameter's value to its widget's node, behind or not. */
+    void writeHostValuesToWidgets();
     /** Gives the pad its automator's change messages, creating the automator on first use. */
     void registerXYPadAutomator (juce::ChangeListener& pad, juce::ValueTree padNode);
     /** Detaches and deletes the automators. */

@@ -1,9 +1,11 @@
+#include "HostParameterIds.h"
 #include "TambornPluginProcessor.h"
 
 #include <Utilities.h>
 #include <WidgetTree.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -48,10 +50,26 @@ namespace
     }
 }
 
+namespace
+{
+    /** What one record is made of, gathered before any is made: the host IDs depend on all names. */
+    struct ParameterSpec
+    {
+        juce::ValueTree widget;
+        juce::String channel, name;
+        float low, high, start, interval, skew;
+        bool automatable;
+        juce::String prefix, postfix;
+        bool isCombo;
+        juce::StringArray items;
+    };
+}
+
 void TambornPluginProcessor::buildHostParameters()
 {
     namespace id = PropertyIds;
     const auto automatableTypes = automatableWidgetTypes();
+    std::vector<ParameterSpec> specs;
 
     for (const auto& widget : widgetTree)
     {
@@ -78,9 +96,8 @@ void TambornPluginProcessor::buildHostParameters()
                         float start, float interval, float skewFactor, const juce::String& before,
                         const juce::String& after, bool isCombo, const juce::StringArray& items)
         {
-            addHostParameter (std::make_unique<TambornPluginParameter> (*this, widget, parameterChannel, parameterId, low, high,
-                                                                        start, interval, skewFactor, automatable, before,
-                                                                        after, isCombo, items));
+            specs.push_back ({ widget, parameterChannel, parameterId, low, high, start, interval, skewFactor,
+                               automatable, before, after, isCombo, items });
         };
 
         const auto isComboType = type == WidgetTypes::combobox || type == WidgetTypes::optionbutton;
@@ -111,13 +128,23 @@ void TambornPluginProcessor::buildHostParameters()
         else if (isComboType && channel.isNotEmpty()
                  && WidgetTree::getString (widget, id::channelType) == "string")
         {
+            // A folder list's items are its files, as the combo box lists them; a text list's its texts.
             juce::StringArray fullPaths, items;
             int numFiles = 0;
+            const auto fileType = WidgetTree::getString (widget, id::fileType);
             listFilesInFolder (folderBesideDocument (documentFile, WidgetTree::getString (widget, id::currentDir)),
-                               WidgetTree::getString (widget, id::fileType), fullPaths, items, numFiles);
-            items.addArray (listTexts (WidgetTree::getProperty (widget, id::text)));
+                               fileType, fullPaths, items, numFiles);
+            if (fileType.isEmpty())
+                items.addArray (listTexts (WidgetTree::getProperty (widget, id::text)));
 
-            add (channel, name, min, static_cast<float> (numFiles > 0 ? numFiles : 1), defaultValue, 1.0f, 1.0f, {}, {}, true, items);
+            // The host starts on the widget's item, placed as the combo box places a choice.
+            const auto high = static_cast<float> (numFiles > 0 ? numFiles : 1);
+            const auto startItem = juce::jmax (0, items.indexOf (WidgetTree::getString (widget, id::value)));
+            const auto top = high > min ? high : min + 1.0f; // as the record's range has it
+            const auto start = items.isEmpty() ? defaultValue
+                                               : min + (top - min) * (static_cast<float> (startItem) + 0.9f) / static_cast<float> (items.size());
+            // Continuous: steps of 1 over a range of 1 would leave room for two items only.
+            add (channel, name, min, high, start, items.isEmpty() ? 1.0f : 0.0f, 1.0f, {}, {}, true, items);
         }
         else if (isComboType && channel.isNotEmpty())
         {
@@ -143,6 +170,24 @@ void TambornPluginProcessor::buildHostParameters()
         {
             add (channel, name, 0.0f, 1.0f, defaultValue, 1.0f, 1.0f, prefix, postfix, false, {});
         }
+    }
+
+    // Only the parameters the host sees need numbers of their own.
+    juce::StringArray hostNames;
+    for (const auto& spec : specs)
+        if (spec.automatable)
+            hostNames.add (spec.name);
+
+    const auto hostIds = distinctParameterIds (hostNames);
+    int hostIndex = 0;
+
+    for (const auto& spec : specs)
+    {
+        const auto hostId = spec.automatable ? hostIds[hostIndex++] : spec.name;
+        addHostParameter (std::make_unique<TambornPluginParameter> (*this, spec.widget, spec.channel, spec.name, hostId,
+                                                                    spec.low, spec.high, spec.start, spec.interval,
+                                                                    spec.skew, spec.automatable, spec.prefix,
+                                                                    spec.postfix, spec.isCombo, spec.items));
     }
 }
 
@@ -178,6 +223,17 @@ void TambornPluginProcessor::hostParameterChanged (const juce::String& channel, 
         csound->SetControlChannel (channel.toRawUTF8(), static_cast<double> (value));
 }
 
+void TambornPluginProcessor::hostItemChosen (const juce::String& channel, const juce::String& itemText, juce::ValueTree widgetNode)
+{
+    if (guiUpdateMode == 0)
+        juce::MessageManager::callAsync ([node = widgetNode, itemText]
+                                         { WidgetTree::setString (node, PropertyIds::value, itemText); });
+
+    const juce::ScopedLock lock (getCallbackLock());
+    if (csound != nullptr)
+        csound->SetStringChannel (channel.toRawUTF8(), const_cast<char*> (itemText.toRawUTF8()));
+}
+
 void TambornPluginProcessor::writeHostValueToWidget (juce::ValueTree node, const juce::String& channel, float value)
 {
     namespace id = PropertyIds;
@@ -192,12 +248,36 @@ void TambornPluginProcessor::writeHostValueToWidget (juce::ValueTree node, const
         WidgetTree::setNumber (node, id::value, value);
 }
 
+namespace
+{
+    void writeParameterToWidget (const TambornPluginParameter::TambornHostParameter& parameter, float value)
+    {
+        if (parameter.isCombo && ! parameter.items.isEmpty())
+            WidgetTree::setString (parameter.widgetNode, PropertyIds::value, parameter.items[static_cast<int> (value)]);
+        else
+            TambornPluginProcessor::writeHostValueToWidget (parameter.widgetNode, parameter.channel, value);
+    }
+}
+
 void TambornPluginProcessor::catchUpWidgetsWithHostValues()
 {
     for (auto* record : parameters)
     {
         auto& parameter = *record->hostParameter;
         if (parameter.widgetBehind.exchange (false))
-            writeHostValueToWidget (parameter.widgetNode, parameter.channel, parameter.valueForWidget.load());
+            writeParameterToWidget (parameter, parameter.valueForWidget.load());
+    }
+}
+
+void TambornPluginProcessor::writeHostValuesToWidgets()
+{
+    for (auto* record : parameters)
+    {
+        auto& parameter = *record->hostParameter;
+        parameter.widgetBehind = false;
+        const auto value = parameter.isCombo && ! parameter.items.isEmpty()
+                               ? static_cast<float> (parameter.itemIndex (parameter.getValue()))
+                               : parameter.currentValue.load();
+        writeParameterToWidget (parameter, value);
     }
 }

@@ -37,6 +37,10 @@ public:
     virtual void writeStringChannel (const juce::String& channel, const juce::String& text) = 0;
     /** Writes the value while an engine exists. */
     virtual void writeControlChannel (const juce::String& channel, float value) = 0;
+    /** The channel's current value, which a widget starts from; nothing while there is no
+        engine or the last compile failed. */
+    virtual std::optional<float> readControlChannel (const juce::String& channel) = 0;
+    virtual std::optional<juce::String> readStringChannel (const juce::String& channel) = 0;
 
     /** The engine's console text that came after position, filtered; position then moves on
         to the end. Reading it takes nothing away from other readers. */
@@ -81,6 +85,15 @@ public:
         the inner slider does not see itself (a picture thumb). */
     virtual void beginSliderGesture (juce::Slider& slider) = 0;
     virtual void endSliderGesture (juce::Slider& slider) = 0;
+    /** Opens and closes the gesture of the host parameter named name, for widgets that drag
+        without an inner slider; nothing when there is no such parameter. */
+    virtual void beginParameterGesture (const juce::String& name) = 0;
+    virtual void endParameterGesture (const juce::String& name) = 0;
+    /** Sets the host parameter named name to a value in its range, as a slider's drag does. */
+    virtual void setParameterValue (const juce::String& name, float value) = 0;
+    /** Moves the host parameter named name to a value that the widget has written to its
+        channel itself, which stays exactly as written. */
+    virtual void followParameterValue (const juce::String& name, float value) = 0;
     /** One complete gesture that sets the button's host parameter to state (0 or 1). */
     virtual void pushButtonValueToParameter (juce::Button& button, int state) = 0;
 

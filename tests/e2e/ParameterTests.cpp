@@ -6,13 +6,15 @@ namespace
     class ParameterBundle : public testing::Test
     {
     protected:
-        void writeDocument (const juce::String& guiLines, const juce::String& instrument)
+        /** instrument is the body of instr 1; it may close it and define more instruments. */
+        void writeDocument (const juce::String& guiLines, const juce::String& instrument, const juce::String& header = {},
+                            const juce::String& score = "i1 0 3600")
         {
             folder.getChildFile ("Tamborn.csd").replaceWithText (
                 "<Tamborn>\nform caption(\"Params\") size(300, 200)\n" + guiLines + "\n</Tamborn>\n"
                 "<CsoundSynthesizer>\n<CsOptions>\n-n -d\n</CsOptions>\n<CsInstruments>\n"
-                "ksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\n" + instrument + "\nendin\n"
-                "</CsInstruments>\n<CsScore>\ni1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n");
+                + header + "ksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\n" + instrument + "\nendin\n"
+                "</CsInstruments>\n<CsScore>\n" + score + "\n</CsScore>\n</CsoundSynthesizer>\n");
         }
 
         /** The host's output; the exit code must be 0. */
@@ -135,5 +137,42 @@ TEST_F (ParameterBundle, AnUnknownParameterNameStopsTheRunAndListsTheKnownOnes)
             EXPECT_FALSE (run.output.contains ("\"MIDI CC 0|0\"")) << "the controllers are counted, not listed";
             EXPECT_FALSE (run.output.contains ("level instance=")) << "nothing is rendered:\n" << run.output;
         }
+    }
+}
+
+TEST_F (ParameterBundle, NamesWithOneHashAndStringItemsAreListedApart)
+{
+    // "e1" and "co" have one string hash.
+    writeDocument ("rslider bounds(10, 10, 60, 60), channel(\"e1\")\n"
+                   "rslider bounds(80, 10, 60, 60), channel(\"co\")\n"
+                   "combobox bounds(10, 80, 100, 25), channel(\"colour\"), channelType(\"string\"), "
+                   "text(\"Red\", \"Green\", \"Blue\"), value(\"Green\")",
+                   "a1 oscili 0.1, 440\nouts a1, a1");
+
+    const auto output = runHost ({ "--list" });
+    const auto e1 = findLine (output, "parameter ", "name=e1");
+    const auto co = findLine (output, "parameter ", "name=co");
+    EXPECT_NE (e1["id"], co["id"]);
+    EXPECT_EQ (co["id"], vst3Id ("co")) << "the first of the sorted names keeps its number";
+
+    const auto colour = findLine (output, "parameter ", "name=colour");
+    EXPECT_EQ (colour["min"], "Red");
+    EXPECT_EQ (colour["max"], "Blue");
+}
+
+TEST_F (ParameterBundle, WhatTheOrchestraSetsAtITimeStandsAndTheHostsRateSetsThePitch)
+{
+    // The slider starts at 0.1; the orchestra sets 0.6 at i-time. The document asks for 44.1 kHz.
+    writeDocument ("rslider bounds(10, 10, 60, 60), channel(\"amp\"), range(0, 1, 0.1)",
+                   "chnset 0.6, \"amp\"\nendin\ninstr 2\na1 oscili chnget:k(\"amp\"), 440\nouts a1, a1",
+                   "sr = 44100\n", "i1 0 0\ni2 0 3600");
+
+    for (const auto* rate : { "44100", "48000", "96000" })
+    {
+        SCOPED_TRACE (rate);
+        const auto output = runHost ({ "--rate", rate, "--seconds", "0.5" });
+        const auto level = findLine (output, "level instance=0 pass=first", "channel=0");
+        EXPECT_NEAR (level["peak"].getDoubleValue(), 0.6, 0.02);
+        EXPECT_NEAR (level["frequency"].getDoubleValue(), 440.0, 3.0);
     }
 }

@@ -118,7 +118,7 @@ TEST_F (ChannelInitTest, StringWidgetsFollowTheirKindAndMode)
 
     processor.initAllCsoundChannels (tree);
 
-    EXPECT_EQ (processor.stringChannel ("waveKnown"), "");
+    EXPECT_EQ (processor.stringChannel ("waveKnown"), "saw");
     EXPECT_EQ (processor.stringChannel ("waveDefault"), "sine");
     EXPECT_EQ (processor.stringChannel ("presets"), "Lead");
     EXPECT_EQ (processor.stringChannel ("chosen"), "/tmp/a.wav");
@@ -127,7 +127,7 @@ TEST_F (ChannelInitTest, StringWidgetsFollowTheirKindAndMode)
     EXPECT_EQ (processor.stringChannel ("other"), "");
 }
 
-TEST_F (ChannelInitTest, FileListComboGetsTheFullPathOfItsValue)
+TEST_F (ChannelInitTest, FileListsGetTheTextTheirChoiceSends)
 {
     TestFolder folder;
     folder.write ("samples/kick.wav", "x");
@@ -138,9 +138,14 @@ TEST_F (ChannelInitTest, FileListComboGetsTheFullPathOfItsValue)
     auto node = widget (tree, "combobox", "sample", { { PropertyIds::fileType, "*.wav" }, { PropertyIds::currentDir, "samples" },
                                                       { PropertyIds::value, "snare" } });
     node.setProperty (PropertyIds::channelType, "string", nullptr);
+    auto list = widget (tree, "listbox", "take", { { PropertyIds::fileType, "*.wav" }, { PropertyIds::currentDir, "samples" },
+                                                   { PropertyIds::value, "kick" } });
+    list.setProperty (PropertyIds::channelType, "string", nullptr);
     processor.initAllCsoundChannels (tree);
 
-    EXPECT_EQ (processor.stringChannel ("sample"), folder.folder.getChildFile ("samples/snare.wav").getFullPathName());
+    // The combo box's choice sends the bare name, the list box's the full path.
+    EXPECT_EQ (processor.stringChannel ("sample"), "snare");
+    EXPECT_EQ (processor.stringChannel ("take"), folder.folder.getChildFile ("samples/kick.wav").getFullPathName());
 }
 
 TEST_F (ChannelInitTest, ReservedChannelsGetTheirStartValues)

@@ -116,8 +116,8 @@ TEST (Rendering, PrepareWithTheCompiledRateAndChannelsKeepsTheInstance)
     processor.prepareToPlay (48000.0, 256);
     EXPECT_TRUE (processor.recompiledInPrepareToPlay);
     EXPECT_EQ (processor.compileResult, 0);
-    // The document's header names its rate, which stands over the host's.
-    EXPECT_EQ (processor.csound->GetSr(), 44100.0);
+    // The host's rate stands over the rate the document's header names.
+    EXPECT_EQ (processor.csound->GetSr(), 48000.0);
 }
 
 TEST (Rendering, CompileFailureIsSilentAndALaterGoodCompilePlays)

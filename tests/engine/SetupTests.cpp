@@ -77,6 +77,7 @@ TEST (Setup, EngineParametersFollowTheHeaderAndTheForm)
         { "latency -1 forces 1 over the header", stereoHeader + "\nksmps = 64", "form latency(-1)\n", 44100, 1, 44100.0 },
         { "latency -1 forces 1 without a header value", stereoHeader, "form latency(-1)\n", 44100, 1, 44100.0 },
         { "no sr takes the given rate", "nchnls = 2\n0dbfs = 1", {}, 48000, 32, 48000.0 },
+        { "the given rate replaces the header's sr", stereoHeader, {}, 96000, 32, 96000.0 },
     };
 
     for (const auto& testCase : cases)

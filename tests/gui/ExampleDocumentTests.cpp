@@ -42,7 +42,6 @@ TEST_F (ExampleDocument, ItsEditorShowsItsControlsInsideTheForm)
     }
 }
 
-<<<<<<< HEAD
 // The examples' lines read as written: no line is cut by a ";" inside its quoted text, no word
 // is unknown, and each label shows the text its line gives it.
 TEST_F (ExampleDocument, EachExampleLoadsWithoutWarningsAndItsLabelsShowTheirTexts)

@@ -55,7 +55,11 @@ TEST_F (ListBoxWidgets, AStringListSelectsTheRowItsValueNamesAndSendsIt)
 
     EXPECT_EQ (words.listBox.getSelectedRow(), 1);
     EXPECT_EQ (stringChannel ("word"), "green");
-    EXPECT_EQ (WidgetTree::getString (widget ("none"), PropertyIds::value), "");
+    // A value that names no row started the channel on the first row; opening the editor
+    // shows that row and writes nothing.
+    EXPECT_EQ (stringChannel ("none"), "x");
+    EXPECT_EQ (list ("none").listBox.getSelectedRow(), 0);
+    EXPECT_EQ (WidgetTree::getString (widget ("none"), PropertyIds::value), "z");
 
     click (words, 2);
     EXPECT_EQ (stringChannel ("word"), "blue");

@@ -133,7 +133,7 @@ TEST_F (HostParameters, EveryAutomatableWidgetGetsItsRecordsInTreeOrder)
         { "qx_x", "qx", 3, 4, 0.25f, 1, 3, "", "", false, {}, true },
         { "qx_y", "qy", 0, 1, 0.25f, 1, 0, "", "", false, {}, true },
         { "wave", "wave", 1, 5, 1, 1, 1, "", "", true, {}, true },
-        { "mode", "mode", 1, 2, 1, 1, 1, "", "", true, { "one", "two", "three" }, true },
+        { "mode", "mode", 1, 2, 0, 1, 1.3f, "", "", true, { "one", "two", "three" }, true },
         { "on", "on", 0, 1, 1, 1, 1, "", "", false, {}, true },
         { "seq", "seq", 0, 1, 1, 1, 0, "s", "", false, {}, true },
         { "hidden", "hidden", 0, 1, 0.25f, 1, 0.5f, "", "", false, {}, false },
@@ -223,11 +223,14 @@ TEST_F (HostParameters, ValuesReachTheChannelAndComboBoxesPassIndices)
     // The combo box widget sets (index + 0.9) / number of items.
     auto& mode = *record ("mode").hostParameter;
     mode.setValue ((1.0f + 0.9f) / 3.0f);
-    EXPECT_DOUBLE_EQ (channelValue ("mode"), 1.0);
+    EXPECT_EQ (processor->readStringChannel ("mode"), "two") << "the string channel gets the item's text";
     EXPECT_NEAR (mode.currentValue, 0.6333, 1.0e-4);
-    EXPECT_EQ (mode.getText (0.0f, 0), "two") << "the item follows the stored value";
+    EXPECT_EQ (mode.getText (0.0f, 0), "one") << "the text is the argument's item";
+    EXPECT_EQ (mode.getText (0.9f, 0), "three");
+    EXPECT_EQ (mode.getText (1.0f, 0), "three");
+    EXPECT_FLOAT_EQ (mode.getValueForText ("three"), 2.9f / 3.0f);
     mode.setValue (0.1f);
-    EXPECT_EQ (mode.getText (0.9f, 0), "one");
+    EXPECT_EQ (processor->readStringChannel ("mode"), "one");
 
     auto& cutoff = *record ("cutoff").hostParameter;
     cutoff.setValue (0.25f);
@@ -386,5 +389,5 @@ TEST_F (HostParameters, StringComboBoxListsTheFolderBesideTheDocument)
     const auto& parameter = *record ("sample").hostParameter;
     EXPECT_EQ (parameter.items, juce::StringArray ({ "bass", "kick", "snare" }));
     EXPECT_FLOAT_EQ (parameter.range.end, 3.0f);
-    EXPECT_EQ (processor->readStringChannel ("sample"), samples.getChildFile ("kick.wav").getFullPathName());
+    EXPECT_EQ (processor->readStringChannel ("sample"), "kick") << "what the combo box's choice sends";
 }

@@ -63,8 +63,9 @@ TambornComboBox::TambornComboBox (juce::ValueTree widgetNode, EditorServices& ed
         }
         else
         {
-            editor.writeControlChannel (channel, static_cast<float> (intValue));
-            setSelectedItemIndex (intValue - 1, juce::dontSendNotification);
+            // The channel holds what the orchestra set since the last refresh.
+            const auto current = editor.readControlChannel (channel);
+            setSelectedItemIndex ((current.has_value() ? static_cast<int> (*current) : intValue) - 1, juce::dontSendNotification);
         }
     }
 
@@ -302,19 +303,21 @@ void TambornComboBox::initialiseStringBox()
     if (fileType.isNotEmpty())
         WidgetTree::setProperty (widgetData, PropertyIds::text, juce::String(), this);
 
-    currentValueText = WidgetTree::getString (widgetData, PropertyIds::value);
+    // The channel holds the item the orchestra has (the node may not have caught up yet);
+    // the box shows it and writes nothing.
+    const auto current = owner->readStringChannel (channel);
+    currentValueText = current.has_value() && current->isNotEmpty() ? *current : WidgetTree::getString (widgetData, PropertyIds::value);
     currentDir = expandDirectoryMacros (WidgetTree::getString (widgetData, PropertyIds::currentDir));
     listedFolder = ItemLists::listingFolder (csdFile, currentDir);
 
     if (listedFolder.getChildFile (currentValueText).existsAsFile())
         currentValueText = listedFolder.getChildFile (currentValueText).getFileNameWithoutExtension();
 
-    const auto found = itemTexts.indexOf (currentValueText);
-    setSelectedItemIndex (juce::jmax (found, 0), juce::dontSendNotification);
+    auto found = itemTexts.indexOf (currentValueText);
+    if (found < 0 && isNumberText (currentValueText) && juce::isPositiveAndBelow (currentValueText.getIntValue(), itemTexts.size()))
+        found = currentValueText.getIntValue();
 
-    const auto position = found >= 0 ? found : (isNumberText (currentValueText) ? currentValueText.getIntValue() : -1);
-    const auto sent = fileType.isNotEmpty() ? folderFiles[position].getFileNameWithoutExtension() : itemTexts[position];
-    owner->writeStringChannel (channel, sent);
+    setSelectedItemIndex (juce::jmax (found, 0), juce::dontSendNotification);
 }
 
 void TambornComboBox::selectActivePreset (juce::String name)
@@ -430,20 +433,25 @@ void TambornComboBox::comboBoxChanged (juce::ComboBox*)
     if (! WidgetTree::getString (widgetData, PropertyIds::channelType).contains ("string"))
         return;
 
+    // The host parameter chooses among the same items, files or texts.
+    const auto setHostParameter = [this, index] (int itemCount)
+    {
+        if (auto* record = owner->findHostParameterForComponent (getName()); record != nullptr && itemCount > 0)
+            record->setValue ((static_cast<float> (index) + 0.9f) / static_cast<float> (itemCount));
+    };
+
     if (WidgetTree::getString (widgetData, PropertyIds::fileType).isNotEmpty())
     {
         const auto file = folderFiles[index];
         owner->writeStringChannel (channel, file.getFileNameWithoutExtension());
+        setHostParameter (folderFiles.size());
         WidgetTree::setProperty (widgetData, PropertyIds::value, file.getFileName());
         return;
     }
 
     const auto text = itemTexts[index];
     owner->writeStringChannel (channel, text);
-
-    if (auto* record = owner->findHostParameterForComponent (getName()); record != nullptr && ! itemTexts.isEmpty())
-        record->setValue ((static_cast<float> (index) + 0.9f) / static_cast<float> (itemTexts.size()));
-
+    setHostParameter (itemTexts.size());
     WidgetTree::setProperty (widgetData, PropertyIds::value, text);
 }
 

@@ -97,6 +97,14 @@ void TambornEncoder::send (float newValue)
         processor.csound->SetChannel (channel.toRawUTF8(), static_cast<double> (newValue));
 
     widgetData.setPropertyExcludingListener (this, PropertyIds::value, static_cast<double> (newValue), nullptr);
+    owner->followParameterValue (getName(), newValue);
+}
+
+void TambornEncoder::sendInGesture (float newValue)
+{
+    owner->beginParameterGesture (getName());
+    send (newValue);
+    owner->endParameterGesture (getName());
 }
 
 void TambornEncoder::resized()
@@ -238,7 +246,14 @@ void TambornEncoder::mouseDrag (const juce::MouseEvent& event)
 
 void TambornEncoder::mouseDown (const juce::MouseEvent& event)
 {
-    if (! isActive() || event.getNumberOfClicks() < 2)
+    if (! isActive())
+        return;
+
+    // A press opens the gesture that the drag's changes go into; the release closes it.
+    owner->beginParameterGesture (getName());
+    dragGestureOpen = true;
+
+    if (event.getNumberOfClicks() < 2)
         return;
 
     currentValue = initialValue;
@@ -250,6 +265,10 @@ void TambornEncoder::mouseDown (const juce::MouseEvent& event)
 void TambornEncoder::mouseUp (const juce::MouseEvent&)
 {
     lastDragY = 0;
+
+    if (dragGestureOpen)
+        owner->endParameterGesture (getName());
+    dragGestureOpen = false;
 }
 
 void TambornEncoder::mouseEnter (const juce::MouseEvent&)
@@ -273,7 +292,7 @@ void TambornEncoder::mouseWheelMove (const juce::MouseEvent&, const juce::MouseW
     currentValue = wheel.deltaY < 0.0f ? juce::jmax (currentValue - increment, min)
                                        : juce::jmin (currentValue + increment, max);
     repaint();
-    send (currentValue);
+    sendInGesture (currentValue);
     showValuePopup (250);
 }
 
@@ -281,7 +300,7 @@ void TambornEncoder::labelTextChanged (juce::Label* label)
 {
     currentValue = juce::jlimit (min, max, label->getText().getFloatValue());
     label->setText (valueText (3), juce::dontSendNotification);
-    send (currentValue);
+    sendInGesture (currentValue);
     showValuePopup (250);
 }
 

@@ -43,6 +43,8 @@ public:
     float max = 0.0f;
     float min = 0.0f;
     int lastDragY = 0;
+    /** Between a press and its release: the host parameter's gesture is open. */
+    bool dragGestureOpen = false;
     int valueTextBox = 0;
     int decimalPlaces = 0;
     float repeatInterval = 0.0f;
@@ -56,7 +58,10 @@ public:
     juce::ValueTree widgetData;
 
 private:
+    /** The value to the channel, the node and the host parameter. */
     void send (float newValue);
+    /** The same as one complete gesture, for changes that are not drags. */
+    void sendInGesture (float newValue);
     bool isActive();
     juce::String valueText (int decimals) const;
     void readLookProperties (juce::ValueTree node);

@@ -41,19 +41,23 @@ TambornListBox::TambornListBox (juce::ValueTree widgetNode, EditorServices& edit
         if (fileType.isNotEmpty())
             WidgetTree::setProperty (widgetData, PropertyIds::text, juce::String(), this);
 
-        currentValueText = WidgetTree::getString (widgetData, PropertyIds::value);
-        if (currentValueText != "-1")
-            editor.writeStringChannel (channel, currentValueText);
+        // The list shows what the channel holds and writes nothing: the orchestra may have
+        // set it since the node last followed it.
+        const auto current = editor.readStringChannel (channel);
+        currentValueText = current.has_value() && current->isNotEmpty() ? *current : WidgetTree::getString (widgetData, PropertyIds::value);
 
-        const auto found = itemTexts.indexOf (currentValueText);
+        auto found = itemTexts.indexOf (currentValueText);
+        for (int i = 0; found < 0 && i < folderFiles.size(); ++i)
+            if (folderFiles[i].getFullPathName() == currentValueText)
+                found = i;
+
         if (found >= 0)
             listBox.selectRow (found);
-        selectRow (found);
     }
     else if (! fileType.contains ("snaps"))
     {
-        editor.writeControlChannel (channel, static_cast<float> (intValue));
-        listBox.selectRow (intValue - 1);
+        const auto current = editor.readControlChannel (channel);
+        listBox.selectRow ((current.has_value() ? static_cast<int> (*current) : intValue) - 1);
     }
     else
     {

@@ -29,10 +29,19 @@ TambornRangeSlider::TambornRangeSlider (juce::ValueTree widgetNode, EditorServic
     addAndMakeVisible (slider);
 
     readRange();
+
+    // The channels hold what the orchestra set since the node last followed them; the
+    // slider starts there and sends nothing.
+    if (const auto* channels = WidgetTree::getProperty (node, PropertyIds::channel).getArray(); channels != nullptr && channels->size() == 2)
+    {
+        minimumValue = editor.readControlChannel (channels->getReference (0).toString()).value_or (minimumValue);
+        maximumValue = editor.readControlChannel (channels->getReference (1).toString()).value_or (maximumValue);
+    }
+
     slider.setRange (lowerLimit, upperLimit, increment);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     slider.setSkewFactor (skew, false);
-    slider.setMinAndMaxValues (minimumValue, maximumValue, juce::sendNotificationAsync);
+    slider.setMinAndMaxValues (minimumValue, maximumValue, juce::dontSendNotification);
 
     addChildComponent (label);
     setColours (node);

@@ -127,9 +127,11 @@ void TambornXYPad::resized()
 
 void TambornXYPad::setValues (float x, float y)
 {
+    // A drag's values reach the host at once, inside the gestures the press opened.
+    const auto notification = dragGesturesOpen ? juce::sendNotificationSync : juce::sendNotificationAsync;
     const auto mirroredY = maxY - y + minY;
-    xSlider.setValue (x, juce::sendNotificationAsync);
-    ySlider.setValue (mirroredY, juce::sendNotificationAsync);
+    xSlider.setValue (x, notification);
+    ySlider.setValue (mirroredY, notification);
     xLabel.setText (formatValueText (x, xPrefix, xPostfix), juce::dontSendNotification);
     yLabel.setText (formatValueText (mirroredY, yPrefix, yPostfix), juce::dontSendNotification);
 }
@@ -171,9 +173,26 @@ void TambornXYPad::stopAutomation()
     owner->setXYPadAutomation (getName(), false, {});
 }
 
+void TambornXYPad::setDragGestures (bool open)
+{
+    if (open == dragGesturesOpen)
+        return;
+
+    dragGesturesOpen = open;
+
+    for (const auto* slider : { &xSlider, &ySlider })
+    {
+        if (open)
+            owner->beginParameterGesture (slider->getName());
+        else
+            owner->endParameterGesture (slider->getName());
+    }
+}
+
 void TambornXYPad::mouseDown (const juce::MouseEvent& event)
 {
     stopAutomation();
+    setDragGestures (true);
     const auto half = ball.getWidth() / 2;
     ball.setTopLeftPosition (event.getPosition() - juce::Point<int> (half, half));
     pressCentre = ball.getBounds().getCentre().toFloat();
@@ -202,6 +221,8 @@ void TambornXYPad::mouseDrag (const juce::MouseEvent& event)
 
 void TambornXYPad::mouseUp (const juce::MouseEvent& event)
 {
+    const juce::ScopeGuard closeGestures { [this] { setDragGestures (false); } };
+
     if (! event.mods.isRightButtonDown())
         return;
 

@@ -47,6 +47,8 @@ public:
     float minX = 0.0f, maxX = 1.0f, minY = 0.0f, maxY = 1.0f;
     float valueX = 0.0f, valueY = 0.0f;
     bool isPathDrag = false;
+    /** From a press to its release: both host parameters' gestures are open. */
+    bool dragGesturesOpen = false;
     juce::Point<float> lastBallPosition;
     juce::Point<float> pressCentre;
     juce::String xPrefix, xPostfix, yPrefix, yPostfix;
@@ -58,6 +60,7 @@ private:
     void readColours (juce::ValueTree node);
     void placeBallFromNode();
     void stopAutomation();
+    void setDragGestures (bool open);
     /** A range's span; an empty or inverted range counts as one unit. */
     static float span (float low, float high);
 
