@@ -64,13 +64,20 @@ namespace
 
         png.format = PNG_FORMAT_BGRA;
         const auto width = static_cast<int> (png.width), height = static_cast<int> (png.height);
-        std::vector<juce::uint8> pixels (PNG_IMAGE_SIZE (png));
+        // Not cleared: a header alone can claim the largest picture.
+        juce::HeapBlock<juce::uint8> pixels (PNG_IMAGE_SIZE (png));
+
+        if (pixels == nullptr)
+        {
+            png_image_free (&png);
+            return {};
+        }
 
         // Frees the reader's memory, whatever the outcome.
-        if (png_image_finish_read (&png, nullptr, pixels.data(), 0, nullptr) == 0)
+        if (png_image_finish_read (&png, nullptr, pixels.get(), 0, nullptr) == 0)
             return {};
 
-        return imageFromBgra (pixels.data(), width, height);
+        return imageFromBgra (pixels.get(), width, height);
     }
 
     //==============================================================================
@@ -97,7 +104,7 @@ namespace
 
     /** Fills pixels with rows of blue, green, red and alpha. Only plain C data lives in this
         frame between the jump's set-up and the reader's end, so a jump back skips nothing. */
-    bool readJpeg (const unsigned char* data, unsigned long size, std::vector<juce::uint8>& pixels, int& width, int& height)
+    bool readJpeg (const unsigned char* data, unsigned long size, juce::HeapBlock<juce::uint8>& pixels, int& width, int& height)
     {
         jpeg_decompress_struct reader {};
         JpegErrors errors {};
@@ -125,12 +132,22 @@ namespace
         jpeg_start_decompress (&reader);
         width = static_cast<int> (reader.output_width);
         height = static_cast<int> (reader.output_height);
-        pixels.resize (static_cast<size_t> (width) * static_cast<size_t> (height) * 4);
+        pixels.malloc (static_cast<size_t> (width) * static_cast<size_t> (height) * 4);
+
+        if (pixels == nullptr)
+        {
+            jpeg_destroy_decompress (&reader);
+            return false;
+        }
 
         while (reader.output_scanline < reader.output_height)
         {
-            JSAMPROW row = pixels.data() + static_cast<size_t> (reader.output_scanline) * static_cast<size_t> (width) * 4;
-            jpeg_read_scanlines (&reader, &row, 1);
+            JSAMPROW row = pixels.get() + static_cast<size_t> (reader.output_scanline) * static_cast<size_t> (width) * 4;
+            if (jpeg_read_scanlines (&reader, &row, 1) != 1)
+            {
+                jpeg_destroy_decompress (&reader);
+                return false;
+            }
         }
 
         jpeg_finish_decompress (&reader);
@@ -140,14 +157,14 @@ namespace
 
     juce::Image decodeJpeg (const void* data, size_t size)
     {
-        std::vector<juce::uint8> pixels;
+        juce::HeapBlock<juce::uint8> pixels;
         int width = 0, height = 0;
 
         if (size > std::numeric_limits<unsigned long>::max()
             || ! readJpeg (static_cast<const unsigned char*> (data), static_cast<unsigned long> (size), pixels, width, height))
             return {};
 
-        return imageFromBgra (pixels.data(), width, height);
+        return imageFromBgra (pixels.get(), width, height);
     }
 
     //==============================================================================
