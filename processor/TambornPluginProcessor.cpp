@@ -179,8 +179,8 @@ void TambornPluginProcessor::readFormSize (const juce::StringArray& lines)
 
         if (WidgetTree::getString (scratch, PropertyIds::type) == WidgetTypes::form)
         {
-            screenHeight = WidgetTree::truncateToInt (WidgetTree::getNumber (scratch, PropertyIds::height));
-            screenWidth = WidgetTree::truncateToInt (WidgetTree::getNumber (scratch, PropertyIds::width));
+            screenHeight = juce::jmin (largestFormSide, WidgetTree::truncateToInt (WidgetTree::getNumber (scratch, PropertyIds::height)));
+            screenWidth = juce::jmin (largestFormSide, WidgetTree::truncateToInt (WidgetTree::getNumber (scratch, PropertyIds::width)));
         }
     }
 }

@@ -58,8 +58,15 @@ public:
         the host parameters. Does nothing for a missing document or a folder. */
     void createCsound (juce::File document, bool buildHostParameters);
 
-    /** Reads the form's width and height from the document's lines into screenWidth and screenHeight. */
+    /** The widest and tallest form, beyond an 8K screen: a host makes its window as large as
+        the editor asks, and a huge one takes the host down. */
+    static constexpr int largestFormSide = 8192;
+
+    /** Reads the form's width and height, each at most largestFormSide, from the document's
+        lines into screenWidth and screenHeight. */
     void readFormSize (const juce::StringArray& lines);
+    /** Brings the form node's width and height down to largestFormSide, with a console line. */
+    void limitFormSize (juce::ValueTree& formNode);
 
     /** Rewrites lines before the parse; true when a form line names import files, so
         that the rewritten text has to be compiled from a run file. */

@@ -108,6 +108,22 @@ void TambornPluginProcessor::reportUnknownWords (const juce::String& linePrefix,
     }
 }
 
+void TambornPluginProcessor::limitFormSize (juce::ValueTree& formNode)
+{
+    const auto width = WidgetTree::getNumber (formNode, PropertyIds::width);
+    const auto height = WidgetTree::getNumber (formNode, PropertyIds::height);
+    constexpr auto largest = static_cast<float> (largestFormSide);
+
+    if (width <= largest && height <= largest)
+        return;
+
+    WidgetTree::setNumber (formNode, PropertyIds::width, juce::jmin (width, largest));
+    WidgetTree::setNumber (formNode, PropertyIds::height, juce::jmin (height, largest));
+    writeToConsole ("TAMBORN: the form's size(" + juce::String (width) + ", " + juce::String (height)
+                    + ") is larger than " + juce::String (largestFormSide) + " by " + juce::String (largestFormSide)
+                    + "; the editor is made at most that large\n");
+}
+
 void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
 {
     // Form pass: every form line of the document, also outside the GUI section.
@@ -250,6 +266,7 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
                 openLogFile (documentFile.getFullPathName());
 
             guiRefreshRate = WidgetTree::truncateToInt (WidgetTree::getNumber (node, PropertyIds::guiRefresh));
+            limitFormSize (node);
         }
 
         reportUnknownWords (linePrefix, lineText, type);

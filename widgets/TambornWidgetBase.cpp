@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include <PictureLoader.h>
+#include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -262,7 +264,38 @@ bool TambornWidgetBase::resolveImageFile (juce::Component& component, const juce
         return false;
 
     const auto imageFile = juce::File (csdFilePath).getParentDirectory().getChildFile (name);
-    if (imageFile.existsAsFile())
-        component.getProperties().set (image, imageFile.getFullPathName());
+    if (! imageFile.existsAsFile())
+        return true;
+
+    // The look-and-feels decode PNG files; a damaged one is treated as a missing one.
+    if (imageFile.hasFileExtension ("png") && ! PictureLoader::loadFile (imageFile).isValid())
+    {
+        auto* widget = dynamic_cast<TambornWidgetBase*> (&component);
+        if (widget == nullptr)
+            widget = component.findParentComponentOfClass<TambornWidgetBase>();
+        if (widget != nullptr)
+            widget->reportUndecodedPicture (node, imageFile.getFullPathName());
+        return true;
+    }
+
+    component.getProperties().set (image, imageFile.getFullPathName());
     return true;
+}
+
+void TambornWidgetBase::reportUndecodedPicture (const juce::ValueTree& node, const juce::String& picture)
+{
+    if (reportedPictures.contains (picture))
+        return;
+
+    reportedPictures.add (picture);
+    const auto message = "TAMBORN: " + WidgetTree::getString (node, PropertyIds::type) + " \""
+                         + WidgetTree::getString (node, PropertyIds::name) + "\": the picture " + picture
+                         + " does not decode; the widget is drawn without it";
+
+    auto* csound = owner != nullptr ? owner->getProcessor().csound.get() : nullptr;
+
+    if (csound != nullptr)
+        csound->Message ("%s\n", message.toRawUTF8());
+    else
+        juce::Logger::writeToLog (message);
 }

@@ -38,13 +38,20 @@ public:
 
     /** Stores on the component, under the image identifier that kind selects, the full path
         of the image file the node names relative to the document's folder, when that file
-        exists. Kinds: "groupbox", "buttonon", "buttonoff", "buttonover", "sliderbg", "slider". */
+        exists. A PNG file (by its extension) that does not decode counts as missing, and the
+        widget that the component is or sits in reports it (reportUndecodedPicture).
+        Kinds: "groupbox", "buttonon", "buttonoff", "buttonover", "sliderbg", "slider". */
     static void resolveImageFiles (juce::Component& component, const juce::ValueTree& node,
                                    const juce::String& csdFilePath, const juce::String& kind);
     /** The same for the image identifier itself, sparing the kind's text. Returns whether
         the node names an image there at all, found or not. */
     static bool resolveImageFile (juce::Component& component, const juce::ValueTree& node,
                                   const juce::String& csdFilePath, const juce::Identifier& image);
+
+    /** One console line (the engine's, else the log) saying that the widget's picture does
+        not decode and the widget is drawn without it; the same picture is reported once in
+        the widget's life. picture names the file, or says where the bytes came from. */
+    void reportUndecodedPicture (const juce::ValueTree& node, const juce::String& picture);
 
     int pivotX = 0;
     int pivotY = 0;
@@ -76,6 +83,8 @@ public:
     EditorServices* owner = nullptr;
 
 private:
+    juce::StringArray reportedPictures;
+
     void fillLists (const juce::var& channels, const juce::var& texts);
     void applyBoundsChange (juce::Component& component, const juce::ValueTree& node, const juce::Identifier& property);
     static void applyRotation (juce::Component& component, float angle, float pivotXValue, float pivotYValue);

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "PictureFiles.h"
 
 #include <ComponentColours.h>
 
@@ -197,14 +198,19 @@ TEST (ImageLoader, ResolvesExistingFilesBesideTheDocument)
 {
     ScratchFolder scratch;
     const auto document = scratch.write ("synth/Synth.csd", "");
-    const auto knob = scratch.write ("synth/knob.png", "png");
+    const auto knob = PictureFiles::writeSolidPng (scratch.folder.getChildFile ("synth/knob.png"), juce::Colours::red);
     const auto background = scratch.write ("art/bg.svg", "<svg/>");
+    scratch.write ("synth/damaged.png", "no picture");
+    scratch.write ("synth/notes.txt", "no picture");
     scratch.folder.getChildFile ("synth/folder").createDirectory();
 
     struct Case { juce::Identifier property; juce::String value; juce::String kind; juce::String expected; };
     const Case cases[] {
         { PropertyIds::imgbuttonon, "knob.png", "buttonon", knob.getFullPathName() },
         { PropertyIds::imgbuttonon, "missing.png", "buttonon", {} },
+        // A PNG that does not decode counts as missing; other files are the look-and-feel's to judge.
+        { PropertyIds::imgbuttonon, "damaged.png", "buttonon", {} },
+        { PropertyIds::imgbuttonon, "notes.txt", "buttonon", scratch.folder.getChildFile ("synth/notes.txt").getFullPathName() },
         { PropertyIds::imgbuttonon, "knob.png", "buttonOn", {} },
         { PropertyIds::imgslider, "folder", "slider", {} },
         { PropertyIds::imgsliderbg, "../art/bg.svg", "sliderbg", background.getFullPathName() },
@@ -226,7 +232,7 @@ TEST (ImageLoader, AnEarlierPathStaysWhenTheNewFileIsMissing)
 {
     ScratchFolder scratch;
     const auto document = scratch.write ("Synth.csd", "");
-    const auto knob = scratch.write ("knob.png", "png");
+    const auto knob = PictureFiles::writeSolidPng (scratch.folder.getChildFile ("knob.png"), juce::Colours::red);
     auto node = makeNode();
     juce::Component component;
 

@@ -48,11 +48,12 @@ TEST_F (Regression, FormNumbersOutsideTheIntRangeAreClamped)
     // x86 all came out as the lowest int).
     load ("form caption(\"Huge\") size(1e40, -1e40), guiRefresh(1e40), logger(1e40), latency(1e40)");
 
-    EXPECT_EQ (processor->screenWidth, intMax);
+    // The form's width is then held to the largest form as well.
+    EXPECT_EQ (processor->screenWidth, TambornPluginProcessor::largestFormSide);
     EXPECT_EQ (processor->screenHeight, intMin);
     EXPECT_EQ (static_cast<int> (processor->guiRefreshRate), intMax);
     EXPECT_EQ (processor->latencySetting, intMax);
-    EXPECT_EQ (processor->macroText["$SCREEN_WIDTH"].toString(), juce::String (intMax));
+    EXPECT_EQ (processor->macroText["$SCREEN_WIDTH"].toString(), juce::String (TambornPluginProcessor::largestFormSide));
 }
 
 TEST_F (Regression, MidiForAnOrchestraWithoutMidiInputIsNotKeptForever)

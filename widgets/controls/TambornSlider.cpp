@@ -3,6 +3,7 @@
 #include <ComponentColours.h>
 #include <EditorServices.h>
 #include <LookFont.h>
+#include <PictureLoader.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -35,20 +36,18 @@ namespace
     {
         return { truncated (x), truncated (y), truncated (width), truncated (height) };
     }
+}
 
-    /** A picture beside the document, shared through the framework's cache. */
-    juce::Image loadCachedImage (const juce::File& file)
-    {
-        const auto hash = file.getFullPathName().hashCode64();
-        auto image = juce::ImageCache::getFromHashCode (hash);
-        if (! image.isValid())
-        {
-            image = juce::ImageFileFormat::loadFrom (file);
-            if (image.isValid())
-                juce::ImageCache::addImageToCache (image, hash);
-        }
-        return image;
-    }
+juce::Image TambornSlider::loadPicture (const juce::File& file)
+{
+    // An SVG picture is the look-and-feel's to draw.
+    if (file.hasFileExtension ("svg"))
+        return {};
+
+    auto image = PictureLoader::loadFile (file);
+    if (! image.isValid())
+        reportUndecodedPicture (widgetData, file.getFullPathName());
+    return image;
 }
 
 TambornSlider::TambornSlider (juce::ValueTree node, EditorServices& ownerEditor)
@@ -222,10 +221,11 @@ void TambornSlider::loadFilmStrip (const juce::ValueTree& node)
     if (! file.existsAsFile())
         return;
 
-    usingFilmStrip = true;
-    filmStripImage = loadCachedImage (file);
+    // A picture that does not decode leaves the slider as if it named none.
+    filmStripImage = loadPicture (file);
+    usingFilmStrip = filmStripImage.isValid();
 
-    if (filmStripImage.isValid())
+    if (usingFilmStrip)
     {
         slider.getProperties().set (PropertyIds::filmstrip, 1);
         // A picture with no frame count shows as one frame rather than dividing by zero.
@@ -243,7 +243,7 @@ void TambornSlider::loadPictures (const juce::String& thumbName, const juce::Str
             return {};
 
         const auto file = owner->getProcessor().documentFile.getParentDirectory().getChildFile (name);
-        return file.existsAsFile() ? loadCachedImage (file) : juce::Image();
+        return file.existsAsFile() ? loadPicture (file) : juce::Image();
     };
 
     thumbImage = pictureOf (thumbName);

@@ -80,6 +80,8 @@ private:
     void configureSlider (const juce::ValueTree& node);
     void loadFilmStrip (const juce::ValueTree& node);
     void loadPictures (const juce::String& thumbName, const juce::String& backgroundName);
+    /** The file's picture; one that does not decode is reported and comes back invalid. */
+    juce::Image loadPicture (const juce::File& file);
     /** Stores the node's colours and look values, then rebuilds the inner slider's look. */
     void applyColourProperties (const juce::ValueTree& node);
     void storeColourProperties (const juce::ValueTree& node);

@@ -1,6 +1,7 @@
 #include "TambornImage.h"
 
 #include <EditorServices.h>
+#include <PictureLoader.h>
 #include <TambornLookAndFeel2.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -62,16 +63,10 @@ void TambornImage::loadPicture()
     juce::MemoryOutputStream decoded;
     if (juce::Base64::convertFromBase64 (decoded, fileText))
     {
-        // Cached under the text itself: another text never meets this picture.
-        const auto hash = fileText.hashCode64();
-        picture = juce::ImageCache::getFromHashCode (hash);
-
+        // Shared under the text itself: another text never meets this picture.
+        picture = PictureLoader::decodeShared (decoded.getData(), decoded.getDataSize(), fileText.hashCode64());
         if (! picture.isValid())
-        {
-            picture = juce::ImageFileFormat::loadFrom (decoded.getData(), decoded.getDataSize());
-            if (picture.isValid())
-                juce::ImageCache::addImageToCache (picture, hash);
-        }
+            reportUndecodedPicture (node, "given as Base64 text");
         return;
     }
 
@@ -80,8 +75,19 @@ void TambornImage::loadPicture()
                                              : juce::File (documentPath).getParentDirectory();
     imageFile = base.getChildFile (fileText);
 
-    if (imageFile.existsAsFile())
-        picture = juce::ImageCache::getFromFile (imageFile);
+    if (! imageFile.existsAsFile())
+        return;
+
+    // An SVG file is drawn as such when painted.
+    if (imageFile.hasFileExtension ("svg"))
+    {
+        picture = {};
+        return;
+    }
+
+    picture = PictureLoader::loadFile (imageFile);
+    if (! picture.isValid())
+        reportUndecodedPicture (node, imageFile.getFullPathName());
 }
 
 juce::String TambornImage::inlineSvgText (juce::ValueTree widgetNode)

@@ -1,6 +1,7 @@
 #include "TambornLookAndFeel2.h"
 
 #include "LookFont.h"
+#include "PictureLoader.h"
 #include "Utilities.h"
 
 TambornLookAndFeel2::TambornLookAndFeel2() = default;
@@ -114,7 +115,7 @@ void TambornLookAndFeel2::drawPicture (juce::Graphics& g, const juce::String& pa
     {
         case PictureKind::png:
         {
-            auto picture = juce::ImageCache::getFromFile (juce::File (path));
+            auto picture = PictureLoader::loadFile (juce::File (path));
 
             if (! picture.isValid())
                 break;

@@ -1,6 +1,7 @@
 #include "TambornLookAndFeel2.h"
 
 #include "LookFont.h"
+#include "PictureLoader.h"
 
 #include "Utilities.h"
 
@@ -294,7 +295,7 @@ void TambornLookAndFeel2::drawRotarySlider (juce::Graphics& g, int x, int y, int
     {
         if (backgroundKind == PictureKind::png)
         {
-            auto picture = juce::ImageCache::getFromFile (juce::File (background));
+            auto picture = PictureLoader::loadFile (juce::File (background));
 
             if (picture.isValid())
             {
@@ -350,10 +351,11 @@ void TambornLookAndFeel2::drawRotarySlider (juce::Graphics& g, int x, int y, int
 
             if (thumbKind == PictureKind::png && W > 0)
             {
-                if (auto drawable = juce::Drawable::createFromImageFile (juce::File (thumb)))
+                if (const auto picture = PictureLoader::loadFile (juce::File (thumb)); picture.isValid())
                 {
-                    drawable->setTransformToFit ({ 0.0f, 0.0f, (float) W, (float) W }, juce::RectanglePlacement::centred);
-                    drawable->draw (g, 1.0f, turn);
+                    juce::DrawableImage drawable (picture);
+                    drawable.setTransformToFit ({ 0.0f, 0.0f, (float) W, (float) W }, juce::RectanglePlacement::centred);
+                    drawable.draw (g, 1.0f, turn);
                 }
             }
             else if (thumbKind == PictureKind::svg)
