@@ -4,6 +4,7 @@
 #include "Plants.h"
 #include "RunFile.h"
 #include "TambornPluginParameter.h"
+#include "WidgetChannelWatch.h"
 #include "WidgetSnapshotPublisher.h"
 
 #include <CsoundPluginProcessor.h>
@@ -163,6 +164,8 @@ public:
     // Engine-to-tree synchronisation, presets and host state
     void pullChannelValues() override;
     void applyQueuedWidgetUpdates() override;
+    /** The channels polled and the widgets they reach, kept between refreshes. */
+    WidgetChannelWatch channelWatch { widgetTree };
 
     /** Stores the current widget values as a preset (or removes it) and returns the
         preset's compact JSON text; empty when the file holds no valid preset document,
@@ -188,6 +191,9 @@ public:
 
 private:
     RunFile runFile;
+
+    /** One widget's part of pullChannelValues: its channels into its node, its identifier messages. */
+    void pullWidgetChannels (WidgetChannelWatch::Entry& entry, bool gestures);
 
     // Host-parameter calls of the synchronisation and preset code
     bool hasHostParameterNamed (const juce::String& name) const;
