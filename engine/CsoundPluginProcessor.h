@@ -207,6 +207,8 @@ public:
     /** The original document's folder: value of CSD_PATH and base of relative paths. */
     juce::String csdDirectory;
     std::unique_ptr<Csound> csound;
+    /** Counts the engine instances made; storage found in one instance belongs to it alone. */
+    juce::uint64 engineGeneration = 0;
 
 protected:
     std::unique_ptr<juce::FileLogger> fileLogger;

@@ -1,4 +1,5 @@
 #include "CsoundPluginProcessor.h"
+#include "ChannelStorage.h"
 
 #include <csdl.h>
 #include <cwindow.h>
@@ -9,7 +10,6 @@
 
 namespace
 {
-    constexpr int maxStringChannelBytes = 4095;
 
     static_assert (CAPSIZE <= std::tuple_size<decltype (GraphDisplayBuffer::rawCaption)>::value);
 
@@ -211,42 +211,5 @@ juce::String CsoundPluginProcessor::readStringChannel (const juce::String& chann
     if (csound == nullptr)
         return {};
 
-    auto* engine = csound->GetCsound();
-    MYFLT* storage = nullptr;
-
-    if (csoundGetChannelPtr (engine, &storage, channelName.toRawUTF8(), CSOUND_STRING_CHANNEL | CSOUND_OUTPUT_CHANNEL) != CSOUND_SUCCESS
-        || storage == nullptr)
-        return {};
-
-    // One byte beyond the limit tells whether the cut falls inside a character.
-    char text[maxStringChannelBytes + 2] = {};
-    size_t length = 0;
-
-    {
-        auto* lock = reinterpret_cast<spin_lock_t*> (csoundGetChannelLock (engine, channelName.toRawUTF8()));
-        const auto* string = reinterpret_cast<const STRINGDAT*> (storage);
-
-        if (lock != nullptr)
-            csoundSpinLock (lock);
-
-        if (string->data != nullptr)
-        {
-            length = strnlen (string->data, maxStringChannelBytes + 1);
-            std::memcpy (text, string->data, length);
-        }
-
-        if (lock != nullptr)
-            csoundSpinUnLock (lock);
-    }
-
-    if (length > maxStringChannelBytes)
-    {
-        // A cut inside a multi-byte character would leave invalid UTF-8.
-        length = maxStringChannelBytes;
-
-        while (length > 0 && (static_cast<unsigned char> (text[length]) & 0xc0) == 0x80)
-            --length;
-    }
-
-    return juce::String::fromUTF8 (text, static_cast<int> (length));
+    return StringChannelStorage::textOf (StringChannelStorage (csound->GetCsound(), channelName).readBytes());
 }

@@ -143,6 +143,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
         destroyCsoundGlobals();
         previousCsound = std::move (csound);
         csound = std::move (newCsound);
+        ++engineGeneration;
         csoundParams = std::move (newParams);
         compiledCsdFile = file;
         csdDirectory = folder;

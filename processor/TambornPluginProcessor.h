@@ -5,6 +5,7 @@
 #include "Plants.h"
 #include "RunFile.h"
 #include "TambornPluginParameter.h"
+#include "WidgetChannelWatch.h"
 #include "WidgetSnapshotPublisher.h"
 
 #include <CsoundPluginProcessor.h>
@@ -189,6 +190,8 @@ public:
     // Engine-to-tree synchronisation, presets and host state
     void pullChannelValues() override;
     void applyQueuedWidgetUpdates() override;
+    /** The channels polled and the widgets they reach, kept between refreshes. */
+    WidgetChannelWatch channelWatch { widgetTree };
 
     /** Stores the current widget values as a preset (or removes it) and returns the
         preset's compact JSON text; empty when the file holds no valid preset document,
@@ -223,6 +226,9 @@ private:
 
     /** The entries of the widgets' current values, written into preset. */
     void writeWidgetEntries (nlohmann::json& preset, const juce::String& presetName);
+
+    /** One widget's part of pullChannelValues: its channels into its node, its identifier messages. */
+    void pullWidgetChannels (WidgetChannelWatch::Entry& entry, bool gestures);
 
     // Host-parameter calls of the synchronisation and preset code
     bool hasHostParameterNamed (const juce::String& name) const;

@@ -28,26 +28,6 @@ namespace
         return WidgetTree::getString (widget, PropertyIds::channel);
     }
 
-    /** The channels polled for a widget: its first channel for widget arrays and single
-        channels, all of them for a list of several, none otherwise. */
-    juce::StringArray polledChannels (const juce::ValueTree& widget)
-    {
-        const auto channel = WidgetTree::getProperty (widget, PropertyIds::channel);
-        const auto* channels = channel.getArray();
-        const auto* widgetArray = WidgetTree::getProperty (widget, PropertyIds::widgetArray).getArray();
-
-        if ((widgetArray != nullptr && ! widgetArray->isEmpty()) || (channels != nullptr && channels->size() == 1))
-            return { firstChannel (widget) };
-
-        juce::StringArray list;
-
-        if (channels != nullptr && channels->size() > 1)
-            for (const auto& entry : *channels)
-                list.add (entry.toString());
-
-        return list;
-    }
-
     int newRandomInteger()
     {
         return juce::Random::getSystemRandom().nextInt();
@@ -148,79 +128,91 @@ void TambornPluginProcessor::pullChannelValues()
             queue->takeAll();
 
     const auto gestures = std::trunc (csound->GetChannel (ReservedChannels::CSOUND_GESTURES.toRawUTF8())) == 1.0;
+    const auto visitAll = channelWatch.beginPass (csound->GetCsound(), engineGeneration);
 
-    for (auto widget : widgetTree)
+    for (auto& entry : channelWatch.getEntries())
+        if (visitAll || entry.needsVisit (gestures))
+            pullWidgetChannels (entry, gestures);
+}
+
+void TambornPluginProcessor::pullWidgetChannels (WidgetChannelWatch::Entry& entry, bool gestures)
+{
+    auto& widget = entry.widget;
+
+    if (entry.hasValueChannel())
     {
-        const auto channels = polledChannels (widget);
-        const auto type = WidgetTree::getString (widget, PropertyIds::type);
+        const auto& channel = entry.channels[0];
 
-        if (channels.size() == 1 && channels[0].isNotEmpty())
+        if (entry.valueIsText)
         {
-            const auto& channel = channels[0];
+            entry.textSeen = entry.text.readBytes();
+            WidgetTree::setString (widget, PropertyIds::value, StringChannelStorage::textOf (entry.textSeen));
+        }
+        else
+        {
+            const auto current = entry.first.read();
+            entry.firstSeen = current;
 
-            if (WidgetTree::getProperty (widget, PropertyIds::value).isString())
+            if (current != static_cast<double> (WidgetTree::getNumber (widget, PropertyIds::value)))
             {
-                WidgetTree::setString (widget, PropertyIds::value, readStringChannel (channel));
+                WidgetTree::setNumber (widget, PropertyIds::value, static_cast<float> (current));
+
+                if (gestures)
+                    setHostParametersOnChannel (channel, static_cast<float> (current));
             }
-            else
+
+            entry.value = WidgetTree::getNumber (widget, PropertyIds::value);
+        }
+    }
+    else if (entry.hasPairChannels())
+    {
+        entry.firstSeen = entry.first.read();
+        entry.secondSeen = entry.second.read();
+        const auto first = static_cast<float> (entry.firstSeen);
+        const auto second = static_cast<float> (entry.secondSeen);
+
+        if (first != WidgetTree::getNumber (widget, PropertyIds::valueX)
+            || second != WidgetTree::getNumber (widget, PropertyIds::valueY))
+        {
+            if (entry.type == WidgetTypes::xypad)
             {
-                const auto current = csound->GetChannel (channel.toRawUTF8());
-
-                if (current != static_cast<double> (WidgetTree::getNumber (widget, PropertyIds::value)))
-                {
-                    WidgetTree::setNumber (widget, PropertyIds::value, static_cast<float> (current));
-
-                    if (gestures)
-                        setHostParametersOnChannel (channel, static_cast<float> (current));
-                }
+                WidgetTree::setNumber (widget, PropertyIds::valueX, first);
+                WidgetTree::setNumber (widget, PropertyIds::valueY, second);
             }
-        }
-        else if (channels.size() == 2 && channels[0].isNotEmpty() && channels[1].isNotEmpty()
-                 && type != WidgetTypes::eventsequencer)
-        {
-            const auto first = static_cast<float> (csound->GetChannel (channels[0].toRawUTF8()));
-            const auto second = static_cast<float> (csound->GetChannel (channels[1].toRawUTF8()));
-
-            if (first != WidgetTree::getNumber (widget, PropertyIds::valueX)
-                || second != WidgetTree::getNumber (widget, PropertyIds::valueY))
+            else if (entry.type.contains ("range"))
             {
-                if (type == WidgetTypes::xypad)
-                {
-                    WidgetTree::setNumber (widget, PropertyIds::valueX, first);
-                    WidgetTree::setNumber (widget, PropertyIds::valueY, second);
-                }
-                else if (type.contains ("range"))
-                {
-                    WidgetTree::setNumber (widget, PropertyIds::minValue, first);
-                    WidgetTree::setNumber (widget, PropertyIds::maxValue, second);
-                }
+                WidgetTree::setNumber (widget, PropertyIds::minValue, first);
+                WidgetTree::setNumber (widget, PropertyIds::maxValue, second);
             }
         }
 
-        const auto identChannel = WidgetTree::getString (widget, PropertyIds::identChannel);
+        entry.valueX = WidgetTree::getNumber (widget, PropertyIds::valueX);
+        entry.valueY = WidgetTree::getNumber (widget, PropertyIds::valueY);
+    }
 
-        if (identChannel.isEmpty())
-            continue;
+    if (entry.identChannel.isEmpty())
+        return;
 
-        const auto message = readStringChannel (identChannel);
+    entry.identSeen = entry.ident.readBytes();
+    const auto message = StringChannelStorage::textOf (entry.identSeen);
 
-        if (message.isNotEmpty() && message != WidgetTree::getString (widget, PropertyIds::identChannelMessage))
-        {
-            WidgetTree::parseIdentifiers (widget, message);
+    if (message.isNotEmpty() && message != WidgetTree::getString (widget, PropertyIds::identChannelMessage))
+    {
+        WidgetTree::parseIdentifiers (widget, message);
 
-            if (message.contains ("tableNumber"))
-                WidgetTree::setProperty (widget, PropertyIds::update, 1);
-            else if (message == "toFront()")
-                WidgetTree::setProperty (widget, PropertyIds::toFront, newRandomInteger());
+        if (message.contains ("tableNumber"))
+            WidgetTree::setProperty (widget, PropertyIds::update, 1);
+        else if (message == "toFront()")
+            WidgetTree::setProperty (widget, PropertyIds::toFront, newRandomInteger());
 
-            // Emptied after every message taken, so the orchestra can send the same one again.
-            csoundSetStringChannel (csound->GetCsound(), identChannel.toRawUTF8(), const_cast<char*> (""));
-            WidgetTree::setProperty (widget, PropertyIds::update, 0);
-        }
-        else if (wholeNumber (WidgetTree::getProperty (widget, PropertyIds::update)) == 1)
-        {
-            WidgetTree::setProperty (widget, PropertyIds::update, 0);
-        }
+        // Emptied after every message taken, so the orchestra can send the same one again.
+        csoundSetStringChannel (csound->GetCsound(), entry.identChannel.toRawUTF8(), const_cast<char*> (""));
+        entry.identSeen.clear();
+        WidgetTree::setProperty (widget, PropertyIds::update, 0);
+    }
+    else if (wholeNumber (WidgetTree::getProperty (widget, PropertyIds::update)) == 1)
+    {
+        WidgetTree::setProperty (widget, PropertyIds::update, 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "HostEvents.h"
+#include "ServerPointer.h"
 
 #include <TambornPluginParameter.h>
 #include <TambornSlider.h>
@@ -222,4 +223,83 @@ TEST_F (SliderWidget, AThumbDragSnapsDownToWholeSteps)
     EXPECT_EQ (thumb.getX(), 100);
     EXPECT_NEAR (widget.slider.getValue(), 0.5, 1.0e-6);
     EXPECT_NEAR (channel ("step"), 0.5, 1.0e-6);
+}
+
+namespace
+{
+    class PaintCountingSlider : public TambornSlider
+    {
+    public:
+        using TambornSlider::TambornSlider;
+
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            TambornSlider::paint (g);
+        }
+
+        int paints = 0;
+    };
+
+    struct BubblePaintCounter : public juce::LookAndFeel_V4
+    {
+        void drawBubble (juce::Graphics& g, juce::BubbleComponent& bubble, const juce::Point<float>& tip,
+                         const juce::Rectangle<float>& body) override
+        {
+            ++paints;
+            juce::LookAndFeel_V4::drawBubble (g, bubble, tip, body);
+        }
+
+        int paints = 0;
+    };
+}
+
+TEST_F (SliderWidget, TheBubbleOfAMoveStaysHiddenWhileThePointerRests)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display";
+
+    ScopedWidgetCreator sliders { "rslider", [] (juce::ValueTree node, TambornPluginEditor& owner) -> std::unique_ptr<juce::Component>
+        {
+            auto widget = std::make_unique<PaintCountingSlider> (node, owner);
+            widget->slider.addListener (&owner);
+            return widget;
+        } };
+    load ("form size(400, 200)\n"
+          "rslider bounds(20, 60, 80, 80), channel(\"knob\"), valueTextBox(0)\n"
+          "hslider bounds(150, 80, 200, 30), channel(\"fader\"), valueTextBox(0)");
+    auto& editor = openEditor();
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+    runMessageLoopFor (300);
+
+    for (const auto* name : { "knob", "fader" })
+    {
+        SCOPED_TRACE (name);
+        auto& widget = dynamic_cast<PaintCountingSlider&> (slider (name));
+        const auto rest = widget.slider.getScreenBounds().getCentre();
+
+        // A real move shows the bubble; it hides 100 ms later and fades for 250 ms.
+        moveServerPointer (rest.x, rest.y);
+        runMessageLoopFor (200);
+        ASSERT_NE (widget.popupBubble, nullptr);
+        runMessageLoopFor (800);
+
+        BubblePaintCounter bubblePaints;
+        widget.popupBubble->setLookAndFeel (&bubblePaints);
+        widget.paints = 0;
+        runMessageLoopFor (2000);
+
+        EXPECT_EQ (bubblePaints.paints, 0);
+        EXPECT_LE (widget.paints, 2);
+        EXPECT_FALSE (widget.popupBubble->isVisible());
+
+        moveServerPointer (rest.x + 3, rest.y);
+        runMessageLoopFor (200);
+        EXPECT_GT (bubblePaints.paints, 0) << "the next move shows it again";
+
+        widget.popupBubble->setLookAndFeel (nullptr);
+    }
+
+    editor.removeFromDesktop();
 }

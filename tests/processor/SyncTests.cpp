@@ -65,6 +65,51 @@ TEST_F (Sync, ChannelValuesReachTheWidgetsOnlyWhenTheyChange)
     EXPECT_EQ (gainValues.values.size(), 2);
 }
 
+TEST_F (Sync, AWidgetFollowsItsChannelsAfterEveryChangeOfEngineTreeOrNode)
+{
+    auto gain = widget ("gain");
+    const auto pullAndRead = [this, &gain]
+    {
+        processor->pullChannelValues();
+        return WidgetTree::getProperty (gain, PropertyIds::value);
+    };
+
+    setChannel (*processor, "gain", 0.5);
+    EXPECT_EQ (static_cast<float> (pullAndRead()), 0.5f);
+
+    // Written to the node behind the channel's back: compared anew, the channel wins.
+    WidgetTree::setNumber (gain, PropertyIds::value, 0.9f);
+    EXPECT_EQ (static_cast<float> (pullAndRead()), 0.5f);
+
+    // A new engine instance, with a tree parsed anew: its channels, not the old one's.
+    processor->createCsound (document, false);
+    gain = widget ("gain");
+    setChannel (*processor, "gain", 1.25);
+    EXPECT_EQ (static_cast<float> (pullAndRead()), 1.25f);
+
+    WidgetTree::setProperty (gain, PropertyIds::channel, juce::Array<juce::var> { "level" });
+    setChannel (*processor, "level", 0.75);
+    EXPECT_EQ (static_cast<float> (pullAndRead()), 0.75f);
+
+    // A value that became text follows a string channel.
+    WidgetTree::setProperty (gain, PropertyIds::channel, juce::Array<juce::var> { "word" });
+    WidgetTree::setString (gain, PropertyIds::value, "");
+    setStringChannel (*processor, "word", "loud");
+    EXPECT_EQ (pullAndRead().toString(), "loud");
+    setStringChannel (*processor, "word", "soft");
+    EXPECT_EQ (pullAndRead().toString(), "soft");
+
+    // A widget added to the tree later.
+    juce::ValueTree late ("late");
+    WidgetTree::setString (late, PropertyIds::type, "rslider");
+    WidgetTree::setProperty (late, PropertyIds::channel, juce::Array<juce::var> { "late" });
+    WidgetTree::setNumber (late, PropertyIds::value, 0.0f);
+    processor->widgetTree.appendChild (late, nullptr);
+    setChannel (*processor, "late", 0.25);
+    processor->pullChannelValues();
+    EXPECT_EQ (WidgetTree::getNumber (late, PropertyIds::value), 0.25f);
+}
+
 TEST_F (Sync, TwoChannelWidgetsFollowBothChannelsButSequencersAreLeftAlone)
 {
     setChannel (*processor, "x", 0.25);

@@ -87,15 +87,15 @@ void SliderThumb::mouseUp (const juce::MouseEvent&)
         owner->owner->endSliderGesture (owner->slider);
 }
 
-void SliderThumb::mouseEnter (const juce::MouseEvent&)
+void SliderThumb::mouseEnter (const juce::MouseEvent& event)
 {
-    if (isEnabled() && owner->showPopup)
+    if (isEnabled() && owner->showPopup && owner->pointerMoved (event))
         owner->showValuePopup (500);
 }
 
-void SliderThumb::mouseMove (const juce::MouseEvent&)
+void SliderThumb::mouseMove (const juce::MouseEvent& event)
 {
-    if (isEnabled() && owner->showPopup)
+    if (isEnabled() && owner->showPopup && owner->pointerMoved (event))
         owner->showValuePopup (500);
 }
 

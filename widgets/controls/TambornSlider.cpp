@@ -602,12 +602,22 @@ void TambornSlider::onInnerValueChange()
     }
 }
 
-void TambornSlider::mouseEnter (const juce::MouseEvent&) { if (showPopup) showValuePopup (100); }
-void TambornSlider::mouseMove (const juce::MouseEvent&)  { if (showPopup) showValuePopup (100); }
+void TambornSlider::mouseEnter (const juce::MouseEvent& event) { if (showPopup && pointerMoved (event)) showValuePopup (100); }
+void TambornSlider::mouseMove (const juce::MouseEvent& event)  { if (showPopup && pointerMoved (event)) showValuePopup (100); }
 void TambornSlider::mouseDown (const juce::MouseEvent&)  { if (showPopup) showValuePopup (1000); }
 void TambornSlider::mouseDrag (const juce::MouseEvent&)  { if (showPopup) showValuePopup (10); }
 void TambornSlider::mouseExit (const juce::MouseEvent&)  { hideValuePopup(); }
 void TambornSlider::mouseUp (const juce::MouseEvent&)    { hideValuePopup(); }
+
+bool TambornSlider::pointerMoved (const juce::MouseEvent& event)
+{
+    // The framework sends a move at the same place whenever a component shows or hides,
+    // the bubble included: taken as a move, it would show the bubble again for ever.
+    const auto position = event.getScreenPosition();
+    const auto moved = ! lastPointerPosition.has_value() || *lastPointerPosition != position;
+    lastPointerPosition = position;
+    return moved;
+}
 
 void TambornSlider::hideValuePopup()
 {

@@ -7,6 +7,8 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <optional>
+
 /** The rotary, horizontal and vertical slider widget: an inner juce::Slider, named like the
     widget, that the editor listens to, with a caption, a value bubble, an optional picture
     thumb over a background picture, and an optional filmstrip with its own value label.
@@ -31,6 +33,8 @@ public:
     void valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property) override;
 
     void showValuePopup (int milliseconds);
+    /** Whether the pointer stands elsewhere than at the last hover event, which it records. */
+    bool pointerMoved (const juce::MouseEvent& event);
     /** The filmstrip frame that the current value draws; 0 when there are no frames. */
     int currentFrame();
 
@@ -75,6 +79,8 @@ public:
     bool showPopup = true;
     /** The caption's text colour as last applied, for a caption made later. */
     juce::Colour captionColour;
+    /** Screen position of the last hover event over the slider or its thumb. */
+    std::optional<juce::Point<int>> lastPointerPosition;
 
 private:
     void configureSlider (const juce::ValueTree& node);
