@@ -161,6 +161,10 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
     juce::StringArray parentStack;
     plantLineOffset = 0;
     collectMacros (lines);
+    // Words are reported only on the GUI section's own lines, not on the lines a widget line
+    // continues onto, which are parsed again in their own turn.
+    auto inGuiSection = false;
+    int continuedUpTo = -1;
 
     for (int k = 0; k < lines.size(); ++k)
     {
@@ -169,6 +173,9 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
             continue;
         if (isClosingTag (line))
             break;
+        if (line.trim().equalsIgnoreCase ("<Tamborn>"))
+            inGuiSection = true;
+        const auto isContinuation = k <= continuedUpTo;
 
         auto text = containsAscii (line, "\t") ? line.replace ("\t", " ") : line;
         auto written = line;
@@ -178,6 +185,7 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
             {
                 text << lines[next];
                 written << "\n" << lines[next];
+                continuedUpTo = next;
                 if (! hasContinuation (lines[next]))
                     break;
             }
@@ -269,7 +277,8 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
             limitFormSize (node);
         }
 
-        reportUnknownWords (linePrefix, lineText, type);
+        if (inGuiSection && ! isContinuation)
+            reportUnknownWords (linePrefix, lineText, type);
 
         const auto typePosition = type.isNotEmpty() ? text.indexOf (type) : -1;
         WidgetTree::setString (node, precedingCharactersId, typePosition > 0 ? text.substring (0, typePosition) : juce::String());

@@ -290,4 +290,10 @@ TEST_F (GuiSectionParse, EachMistakeOfAWidgetLineGetsOneConsoleLine)
     EXPECT_EQ (WidgetTree::getString (tree.getChildWithName ("typo"), PropertyIds::type), "rsldier");
     EXPECT_TRUE (WidgetTree::getProperty (tree.getChildWithName ("gain"), "amprange_x").isArray());
     EXPECT_TRUE (WidgetTree::getProperty (tree.getChildWithName ("gain"), "_mine").isArray());
+
+    // Lines before the GUI section and the lines a widget line continues onto are no widget lines.
+    const auto second = processor.consoleTail.getEndPosition();
+    const auto continued = parse ({ "instr 1", "<Tamborn>", "rslider bounds(10, 10, 60, 60), \\", "channel(\"cont\")", "</Tamborn>" });
+    EXPECT_TRUE (continued.getChildWithName ("cont").isValid());
+    EXPECT_EQ (processor.consoleTail.getTextSince (second, end), "");
 }
