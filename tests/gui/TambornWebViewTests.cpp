@@ -29,6 +29,18 @@ window.addEventListener ('load', function () { Tamborn.setChannel ('ready', 1); 
                              "webview bounds(10, 10, 200, 150), channel(\"wv\", \"x\", \"echo\", \"ready\", \"query\"), file(\"page.html\")";
 }
 
+#if defined (__has_feature)
+ #if __has_feature (address_sanitizer)
+  #define TAMBORN_SANITIZED_BUILD 1
+ #endif
+#endif
+
+#ifdef TAMBORN_SANITIZED_BUILD
+constexpr bool sanitizersNeedDescriptors = true;
+#else
+constexpr bool sanitizersNeedDescriptors = false;
+#endif
+
 /** While it lives, the process can open no file: every descriptor below the limit is taken.
     The limit stays above the open ones, which polling them needs. */
 struct NoFreeFileDescriptors
@@ -111,6 +123,9 @@ TEST_F (WebView, ThePageAddressCarriesTheWidgetsFirstChannel)
 
 TEST_F (WebView, APortThatCannotBeBoundLeavesTheNoticeAndAWorkingEditor)
 {
+    if (sanitizersNeedDescriptors)
+        GTEST_SKIP() << "the sanitizers' own checks open descriptors";
+
     for (int round = 0; round < 2; ++round)
     {
         TambornWebView* view = nullptr;
