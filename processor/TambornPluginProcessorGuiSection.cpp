@@ -114,7 +114,7 @@ void TambornPluginProcessor::limitFormSize (juce::ValueTree& formNode)
     const auto height = WidgetTree::getNumber (formNode, PropertyIds::height);
     constexpr auto largest = static_cast<float> (largestFormSide);
 
-    if (width <= largest && height <= largest)
+    if (! (width > largest || height > largest))
         return;
 
     WidgetTree::setNumber (formNode, PropertyIds::width, juce::jmin (width, largest));

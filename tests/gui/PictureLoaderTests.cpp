@@ -56,14 +56,19 @@ namespace
     }
 }
 
-TEST (PictureLoader, WholePicturesDecodeAsTheFrameworksOwnReadersDecodeThem)
+TEST (PictureLoader, WholePicturesDecodeToTheirOwnPixels)
 {
     const auto png = translucentPng();
     expectSamePixels (decode (png), frameworkDecode (juce::PNGImageFormat(), png));
 
+    // (The framework's own GIF reader reads outside its buffer on any GIF.)
     const auto gif = PictureFiles::patternGif (13, 11);
-    expectSamePixels (decode (gif), frameworkDecode (juce::GIFImageFormat(), gif));
-    EXPECT_EQ (decode (gif).getPixelAt (3, 0), juce::Colour (255, 255, 255));
+    juce::Image pattern (juce::Image::ARGB, 13, 11, false);
+    const juce::Colour colours[] { juce::Colour (255, 0, 0), juce::Colour (0, 255, 0), juce::Colour (0, 0, 255), juce::Colour (255, 255, 255) };
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 13; ++x)
+            pattern.setPixelAt (x, y, colours[(x + 2 * y) % 4]);
+    expectSamePixels (decode (gif), pattern);
 
     // Rows stored in four passes land where they belong.
     expectSamePixels (decode (PictureFiles::patternGif (13, 11, true)), decode (gif));
