@@ -127,7 +127,6 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
     if (containsAscii (csdText, "<Csound") || containsAscii (csdText, "</Csound"))
         newCompileResult = newCsound->Compile (file.getFullPathName().toRawUTF8());
 
-
     moveCompileMessagesToTail (*newCsound);
     documentSampleRate = headerRate;
 

@@ -2,6 +2,7 @@
 
 #include "TambornPluginProcessor.h"
 #include <Utilities.h>
+#include <WidgetTree.h>
 
 #include <cmath>
 
@@ -33,6 +34,7 @@ TambornPluginParameter::TambornHostParameter::TambornHostParameter (
       currentValue (defaultValue),
       isCombo (comboParameter),
       items (itemTexts),
+      onStringChannel (WidgetTree::getString (widget, PropertyIds::channelType) == "string"),
       processor (&owner),
       widgetNode (widget)
 {
@@ -66,7 +68,7 @@ void TambornPluginParameter::TambornHostParameter::setValue (float newValue)
 
     if (isCombo && ! items.isEmpty())
         processor->hostItemChosen (channel, items[itemIndex (normalised)], widgetNode);
-    else
+    else if (! onStringChannel)
         processor->hostParameterChanged (channel, passedOn, widgetNode);
 }
 

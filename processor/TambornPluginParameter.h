@@ -37,6 +37,9 @@ public:
         const bool isCombo;
         /** Item texts of a combo box on a string channel; empty otherwise. */
         const juce::StringArray items;
+        /** The widget's channel holds text: a number must never reach it (it would make the
+            channel a control channel in a new engine). */
+        const bool onStringChannel;
         TambornPluginProcessor* processor;
         const juce::ValueTree widgetNode;
         /** Whether the last number text from getText carried prefix and postfix. */

@@ -136,6 +136,9 @@ void TambornPluginProcessor::buildHostParameters()
                                fileType, fullPaths, items, numFiles);
             if (fileType.isEmpty())
                 items.addArray (listTexts (WidgetTree::getProperty (widget, id::text)));
+            // A preset list sends preset names, which only its widget knows: no items to choose.
+            if (fileType.contains ("snaps") || fileType.contains ("preset"))
+                items.clear();
 
             // The host starts on the widget's item, placed as the combo box places a choice.
             const auto high = static_cast<float> (numFiles > 0 ? numFiles : 1);
@@ -252,10 +255,15 @@ namespace
 {
     void writeParameterToWidget (const TambornPluginParameter::TambornHostParameter& parameter, float value)
     {
-        if (parameter.isCombo && ! parameter.items.isEmpty())
-            WidgetTree::setString (parameter.widgetNode, PropertyIds::value, parameter.items[static_cast<int> (value)]);
-        else
-            TambornPluginProcessor::writeHostValueToWidget (parameter.widgetNode, parameter.channel, value);
+        // A widget on a string channel holds text: an item's, or none that a number could give.
+        if (WidgetTree::getString (parameter.widgetNode, PropertyIds::channelType) == "string")
+        {
+            if (parameter.isCombo && ! parameter.items.isEmpty())
+                WidgetTree::setString (parameter.widgetNode, PropertyIds::value, parameter.items[static_cast<int> (value)]);
+            return;
+        }
+
+        TambornPluginProcessor::writeHostValueToWidget (parameter.widgetNode, parameter.channel, value);
     }
 }
 

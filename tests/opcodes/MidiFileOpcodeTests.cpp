@@ -77,7 +77,7 @@ namespace
 
             instrument << "endin\n";
             const auto document = makeDocument ("sr = 48000\nksmps = 64\nnchnls = 2\n0dbfs = 1", instrument, "i1 0 3600");
-            compiled = processor.compile (folder.write ("reader.csd", document));
+            compiled = processor.compile (folder.write ("reader.csd", document), 48000);
             set ("play", 1);
             set ("scale", 1);
         }
@@ -279,7 +279,7 @@ TEST (MidiFileOpcodes, InfoPrintsTracksLengthTemposAndTimeSignatures)
     TestProcessor processor;
     const auto document = makeDocument ("sr = 48000\nksmps = 64\nnchnls = 2\n0dbfs = 1",
                                         "instr 1\n  tambornMidiFileInfo \"" + path + "\"\nendin\n", "i1 0 0.01");
-    ASSERT_TRUE (processor.compile (files.write ("info.csd", document)));
+    ASSERT_TRUE (processor.compile (files.write ("info.csd", document), 48000));
     processor.render (periodSize);
     const auto console = processor.drainConsoleMessages();
 

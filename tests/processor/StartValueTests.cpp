@@ -26,13 +26,21 @@ namespace
         the audio thread's path with the GUI refresh run between them. */
     struct HostedInstance
     {
-        HostedInstance (const juce::String& text, double rate)
-            : document (scratch.write ("Synth.csd", text)),
+        /** besideDocument: further files of the document's folder, name to text. */
+        HostedInstance (const juce::String& text, double rate, const juce::StringPairArray& besideDocument = {})
+            : document (writeFiles (scratch, text, besideDocument)),
               processor (std::make_unique<TambornPluginProcessor> (document, TambornPluginProcessor::busLayoutFromCsd (document))),
               sampleRate (rate)
         {
             processor->setRateAndBufferSizeDetails (rate, blockSize);
             processor->prepareToPlay (rate, blockSize);
+        }
+
+        static juce::File writeFiles (const ScratchFolder& folder, const juce::String& text, const juce::StringPairArray& others)
+        {
+            for (const auto& name : others.getAllKeys())
+                folder.write (name, others[name]);
+            return folder.write ("Synth.csd", text);
         }
 
         /** Renders seconds of audio into the recording, then lets the GUI refresh run. */
@@ -97,6 +105,21 @@ TEST (StartValues, WhatTheOrchestraSetsAtITimeStandsAtEveryHostRate)
         EXPECT_DOUBLE_EQ (host.channel ("steps"), 7.0) << rate;
         EXPECT_FLOAT_EQ (host.nodeValue ("steps"), 7.0f) << rate;
     }
+}
+
+TEST (StartValues, APresetListKeepsItsPresetNameOverARecompile)
+{
+    // Its parameter has no items: the files it would list are not the names it sends.
+    const auto gui = "form size(400, 300)\n"
+                     "combobox bounds(0, 0, 100, 25), channel(\"preset\"), channelType(\"string\"), populate(\"*.snaps\"), value(\"Lead\")";
+    juce::StringPairArray presets;
+    presets.set ("Synth.snaps", R"({"Lead": {}, "Pad": {}})");
+    HostedInstance host (documentWithHeader ({}, gui, "instr 1\na1 oscili 0.1, 440\nouts a1, a1\nendin\n", "i1 0 3600"), 44100.0, presets);
+    ASSERT_TRUE (host.processor->findHostParameter ("preset")->hostParameter->items.isEmpty());
+    host.processor->prepareToPlay (48000.0, blockSize);
+    host.play (0.2);
+
+    EXPECT_EQ (host.processor->readStringChannel ("preset"), "Lead");
 }
 
 TEST (StartValues, AParameterSetInTheFirstBlockReachesTheOrchestra)
