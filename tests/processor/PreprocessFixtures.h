@@ -10,7 +10,7 @@
 /** A fixture file of the preprocessing tests. */
 inline juce::File preprocessFixture (const juce::String& name)
 {
-    return juce::File (__FILE__).getSiblingFile ("data").getChildFile ("preprocess").getChildFile (name);
+    return juce::File (TAMBORN_PROCESSOR_TEST_DATA).getChildFile ("preprocess").getChildFile (name);
 }
 
 inline std::unique_ptr<TambornPluginProcessor> loadDocument (const juce::File& document)

@@ -12,7 +12,7 @@ namespace
 
     juce::File goldenFile (const juce::String& name)
     {
-        return juce::File (__FILE__).getSiblingFile ("data").getChildFile ("presets").getChildFile (name);
+        return juce::File (TAMBORN_PROCESSOR_TEST_DATA).getChildFile ("presets").getChildFile (name);
     }
 
     nlohmann::json parseFile (const juce::File& file)
