@@ -91,11 +91,26 @@ namespace
     {
         return std::isfinite (number) && std::abs (number) <= static_cast<double> (std::numeric_limits<float>::max());
     }
+
+    /** Brings the widgets to what their host parameters and channels hold now, by the
+        document's own refresh: the channel pull, or in the queue mode the update queue. */
+    void catchUpWidgetsWithEngine (TambornPluginProcessor& processor)
+    {
+        processor.catchUpWidgetsWithHostValues();
+
+        if (processor.csound == nullptr || processor.compileResult != 0)
+            return;
+
+        if (processor.guiUpdateMode == 0)
+            processor.applyQueuedWidgetUpdates();
+        else
+            processor.pullChannelValues();
+    }
 }
 juce::String TambornPluginProcessor::storePreset (juce::String presetName, juce::String presetFile, bool remove)
 {
-    // Host values the engine's refresh has not yet brought to their widgets are the values now.
-    catchUpWidgetsWithHostValues();
+    // The channels' values now, not those of the last refresh: the tree and the file agree.
+    catchUpWidgetsWithEngine (*this);
 
     const auto file = presetFile.isEmpty() ? juce::File() : documentFile.getParentDirectory().getChildFile (presetFile);
     juce::String result;
@@ -325,8 +340,8 @@ void TambornPluginProcessor::applyPresetJson (const nlohmann::json& document, ju
                 currentPresetName = stringOf (entry);
                 WidgetTree::setString (widget, PropertyIds::value, currentPresetName);
 
-                // The refresh copies a preset button's channel into its value: the two agree.
-                if (type == WidgetTypes::presetbutton && csound != nullptr)
+                // The refresh copies a preset widget's string channel into its value: the two agree.
+                if (csound != nullptr)
                     csoundSetStringChannel (csound->GetCsound(), channel.toRawUTF8(), const_cast<char*> (currentPresetName.toRawUTF8()));
             }
             else if ((type == WidgetTypes::combobox || type == WidgetTypes::listbox)

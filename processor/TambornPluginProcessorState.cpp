@@ -13,7 +13,6 @@ namespace
 void TambornPluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const MessageThreadLock lock;
-    catchUpWidgetsWithHostValues();
     const auto presetText = storePreset ("TAMBORN_PRESETS", {}, false);
 
     Json document;

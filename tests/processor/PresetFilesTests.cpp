@@ -8,7 +8,7 @@ namespace
 {
     juce::String goldenPreset()
     {
-        return juce::File (__FILE__).getSiblingFile ("data").getChildFile ("presets").getChildFile ("lead.snaps").loadFileAsString();
+        return juce::File (TAMBORN_PROCESSOR_TEST_DATA).getChildFile ("presets").getChildFile ("lead.snaps").loadFileAsString();
     }
 
     /** A reader whose messages are kept. */

@@ -8,7 +8,7 @@ namespace
                                        "hrange bounds(10, 80, 200, 30), channel(\"lo\", \"hi\"), range(0, 100, 20:80)\n"
                                        "xypad bounds(10, 120, 100, 100), channel(\"x\", \"y\")\n"
                                        "texteditor bounds(10, 230, 200, 30), channel(\"note\")\n"
-                                       "combobox bounds(220, 10, 100, 20), channel(\"presets\")";
+                                       "combobox bounds(220, 10, 100, 20), channel(\"presets\"), populate(\"*.snaps\")";
 
     juce::File goldenFile (const juce::String& name)
     {
@@ -23,20 +23,17 @@ namespace
     class Presets : public ProcessorWithDocument
     {
     protected:
-        void SetUp() override
-        {
-            load (presetSection);
-            WidgetTree::setString (widget ("presets"), PropertyIds::fileType, "*.snaps");
-        }
+        void SetUp() override    { load (presetSection); }
 
-        /** The values stored by the golden "Lead" preset. */
+        /** The values stored by the golden "Lead" preset, in the channels as the widgets and
+            the host write them: a snapshot takes what the channels hold. */
         void setLeadValues()
         {
-            WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 1.5f);
-            WidgetTree::setNumber (widget ("lo"), PropertyIds::minValue, 10.0f);
-            WidgetTree::setNumber (widget ("lo"), PropertyIds::maxValue, 90.0f);
-            WidgetTree::setNumber (widget ("x"), PropertyIds::valueX, 0.25f);
-            WidgetTree::setNumber (widget ("x"), PropertyIds::valueY, 0.1f);
+            setChannel (*processor, "gain", 1.5);
+            setChannel (*processor, "lo", 10.0);
+            setChannel (*processor, "hi", 90.0);
+            setChannel (*processor, "x", 0.25);
+            setChannel (*processor, "y", 0.1);
             WidgetTree::setString (widget ("note"), PropertyIds::text, "Hello");
             jsonState (*processor).setText ("{\"steps\":[1,2]}");
         }
@@ -100,10 +97,10 @@ TEST_F (Presets, UnnamedPresetsTakeTheFirstNumberTheFileDoesNotHold)
     EXPECT_EQ (processor->currentPresetName, "Preset 1");
 
     // Two snapshots, the first removed: the next snapshot fills the gap and keeps "Preset 2".
-    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 0.2f);
+    setChannel (*processor, "gain", 0.2);
     processor->storePreset ("", presetPath(), false);
     processor->storePreset ("Preset 1", presetPath(), true);
-    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 0.7f);
+    setChannel (*processor, "gain", 0.7);
     processor->storePreset ("", presetPath(), false);
 
     const auto stored = parseFile (presetPath());
@@ -134,7 +131,7 @@ TEST_F (Presets, RemovingAPresetKeepsTheOthersAndSelectsTheLast)
 TEST_F (Presets, StoringAgainReplacesTheWidgetsEntriesAndKeepsTheRest)
 {
     juce::File (presetPath()).replaceWithText ("{\"Lead\": {\"gain\": 0.1, \"retired\": 7.0}, \"Pad\": {\"gain\": 0.2}}");
-    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 0.5f);
+    setChannel (*processor, "gain", 0.5);
 
     processor->storePreset ("Lead", presetPath(), false);
     const auto file = parseFile (presetPath());
@@ -201,7 +198,6 @@ TEST_F (Presets, ApplicationStopsAtDummyAndAtEntriesOfTheWrongKind)
     for (const auto& c : cases)
     {
         load (presetSection);
-        WidgetTree::setString (widget ("presets"), PropertyIds::fileType, "*.snaps");
         juce::File (presetPath()).replaceWithText (juce::String ("{\"P\": ") + c.preset + "}");
 
         processor->loadPreset ("P", presetPath());
@@ -299,8 +295,8 @@ TEST_F (Presets, NumbersBeyondSinglePrecisionAreRefusedByChannelAndNothingStores
         EXPECT_TRUE (parseFile (presetPath()).contains ("Next"));
     }
 
-    // A value that became infinite elsewhere is left out of the snapshot, with its channel named.
-    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, std::numeric_limits<float>::infinity());
+    // A channel the orchestra made infinite is left out of the snapshot, with its name.
+    setChannel (*processor, "gain", std::numeric_limits<double>::infinity());
     processor->storePreset ("Infinite", presetPath(), false);
     EXPECT_FALSE (parseFile (presetPath())["Infinite"].contains ("gain"));
     EXPECT_TRUE (processor->consoleTail.getText().contains ("Preset Infinite: the value of channel gain is not a finite number, not stored"));
@@ -310,4 +306,147 @@ TEST_F (Presets, NumbersBeyondSinglePrecisionAreRefusedByChannelAndNothingStores
     processor->setStateInformation (state.toRawUTF8(), static_cast<int> (state.getNumBytesAsUTF8()));
     EXPECT_TRUE (processor->consoleTail.getText().contains ("Preset of the host state: the value 1e+300 of channel gain"));
     EXPECT_EQ (WidgetTree::getNumber (widget ("lo"), PropertyIds::maxValue), 60.0f);
+}
+
+namespace
+{
+    /** The orchestra writes the widgets' channels a few periods in, long before the first
+        refresh (guiRefresh 128): rendering alone leaves the widgets behind their channels. */
+    class OrchestraWrites : public Presets
+    {
+    protected:
+        void SetUp() override
+        {
+            load (section + "\ncombobox bounds(220, 100, 80, 20), channel(\"wave\"), channelType(\"string\")",
+                  "if timeinstk() == 3 then\n"
+                  " chnset 1.25, \"gain\"\n chnset 30, \"lo\"\n chnset 70, \"hi\"\n chnset 0.5, \"x\"\n chnset 0.75, \"y\"\n"
+                  " event \"i\", 2, 0, 0.01\n"
+                  "endif\n"
+                  "a1 oscili 0.1, 440\nouts a1, a1\n"
+                  "endin\n"
+                  "instr 2\n"
+                  + instrument2);
+        }
+
+        void render (int blocks)
+        {
+            juce::AudioBuffer<float> buffer (2, 64);
+            juce::MidiBuffer midi;
+
+            for (int i = 0; i < blocks; ++i)
+                processor->processBlock (buffer, midi);
+        }
+
+        /** A choice in the preset list, as the combo box makes it. */
+        void choosePreset (const juce::String& name)
+        {
+            WidgetTree::setString (widget ("presets"), PropertyIds::value, name);
+            setStringChannel (*processor, "presets", name);
+        }
+
+        void setHostValue (const char* name, float normalised)
+        {
+            processor->findHostParameter (name)->hostParameter->setValueNotifyingHost (normalised);
+        }
+
+        juce::String section = presetSection;
+        juce::String instrument2 = "chnset \"saw\", \"wave\"\nchnset \"Lead\", \"presets\"";
+    };
+
+    using Json = nlohmann::json;
+}
+
+TEST_F (OrchestraWrites, PresetHoldsTheChannelsAsTheOrchestraLeftThemAndComesBackWhole)
+{
+    // A preset reached through a host parameter comes back within the float steps of its range.
+    const auto expectOrchestraValues = [] (const Json& preset)
+    {
+        SCOPED_TRACE (preset.dump());
+        EXPECT_FLOAT_EQ (preset["gain"].get<float>(), 1.25f);
+        EXPECT_FLOAT_EQ (preset["lo"]["Range Min"].get<float>(), 30.0f);
+        EXPECT_FLOAT_EQ (preset["lo"]["Range Max"].get<float>(), 70.0f);
+        EXPECT_FLOAT_EQ (preset["x"]["X"].get<float>(), 0.5f);
+        EXPECT_FLOAT_EQ (preset["x"]["Y"].get<float>(), 0.75f);
+        EXPECT_EQ (preset["wave"], "saw");
+    };
+
+    render (8);
+    ASSERT_EQ (WidgetTree::getNumber (widget ("gain"), PropertyIds::value), 1.0f) << "no refresh has run";
+    ASSERT_EQ (channelValue (*processor, "gain"), 1.25);
+
+    processor->storePreset ("Orchestra", presetPath(), false);
+    expectOrchestraValues (parseFile (presetPath())["Orchestra"]);
+
+    // The tree holds what the file holds.
+    EXPECT_EQ (WidgetTree::getNumber (widget ("gain"), PropertyIds::value), 1.25f);
+    EXPECT_EQ (WidgetTree::getNumber (widget ("lo"), PropertyIds::maxValue), 70.0f);
+    EXPECT_EQ (WidgetTree::getNumber (widget ("x"), PropertyIds::valueY), 0.75f);
+
+    // Second round: the host and the user move things, then the preset is loaded again.
+    setHostValue ("gain", 0.1f);
+    setHostValue ("x_x", 0.9f);
+    setStringChannel (*processor, "wave", "sine");
+    processor->loadPreset ("Orchestra", presetPath());
+    render (2);
+    processor->handleAsyncUpdate();
+
+    for (const auto& [channel, value] : { std::pair { "gain", 1.25f }, { "lo", 30.0f }, { "hi", 70.0f }, { "x", 0.5f }, { "y", 0.75f } })
+        EXPECT_FLOAT_EQ (static_cast<float> (channelValue (*processor, channel)), value) << channel;
+
+    EXPECT_EQ (WidgetTree::getNumber (widget ("gain"), PropertyIds::value), 1.25f);
+    EXPECT_EQ (WidgetTree::getNumber (widget ("x"), PropertyIds::valueX), 0.5f);
+    EXPECT_EQ (processor->readStringChannel ("wave"), "saw");
+
+    processor->storePreset ("Again", presetPath(), false);
+    expectOrchestraValues (parseFile (presetPath())["Again"]);
+}
+
+TEST_F (OrchestraWrites, HostStateHoldsTheChannelsAsTheOrchestraLeftThemAndComesBackWhole)
+{
+    // The user chose "Pad" in the preset list; the orchestra names another preset later.
+    choosePreset ("Pad");
+    render (8);
+
+    const auto block = saveState (*processor);
+    const auto state = processor->storedState["daw state"];
+    EXPECT_EQ (state["gain"], 1.25);
+    EXPECT_EQ (state["lo"]["Range Max"], 70.0);
+    EXPECT_EQ (state["x"]["Y"], 0.75);
+    EXPECT_EQ (state["presets"], "Lead");
+
+    // Second round: changed, restored, rendered and refreshed, then saved again.
+    setHostValue ("gain", 0.1f);
+    choosePreset ("Pad");
+    restoreState (*processor, block);
+    render (2);
+    processor->handleAsyncUpdate();
+
+    EXPECT_EQ (WidgetTree::getNumber (widget ("gain"), PropertyIds::value), 1.25f);
+    EXPECT_EQ (WidgetTree::getString (widget ("presets"), PropertyIds::value), "Lead") << "the refresh keeps the restored choice";
+    EXPECT_EQ (processor->currentPresetName, "Lead");
+
+    saveState (*processor);
+    auto again = processor->storedState["daw state"];
+    EXPECT_FLOAT_EQ (again["lo"]["Range Min"].get<float>(), 30.0f);
+    again["lo"]["Range Min"] = 30.0;
+    EXPECT_EQ (again, state);
+}
+
+// In the queue mode the widgets follow the orchestra's queued updates only, and so does a
+// snapshot: a queued value not yet applied is taken, a bare channel write is not.
+TEST_F (OrchestraWrites, QueueModeSnapshotTakesTheQueuedUpdates)
+{
+    section = presetSection.replace ("size(400, 300)", "size(400, 300) guiMode(\"queue\")");
+    instrument2 = "tambornSet \"gain\", \"value\", 1.25\nchnset 30, \"lo\"";
+    SetUp();
+    ASSERT_EQ (processor->guiUpdateMode, 0);
+
+    render (8);
+    ASSERT_EQ (WidgetTree::getNumber (widget ("gain"), PropertyIds::value), 1.0f) << "the timer has not run";
+
+    processor->storePreset ("Queued", presetPath(), false);
+    const auto stored = parseFile (presetPath())["Queued"];
+    EXPECT_EQ (stored["gain"], 1.25);
+    EXPECT_EQ (stored["lo"]["Range Min"], 20.0);
+    EXPECT_EQ (WidgetTree::getNumber (widget ("gain"), PropertyIds::value), 1.25f);
 }

@@ -5,27 +5,21 @@ namespace
     const juce::String stateSection = "form caption(\"State\") size(400, 300)\n"
                                       "rslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 2, 1)\n"
                                       "xypad bounds(10, 120, 100, 100), channel(\"x\", \"y\")\n"
-                                      "combobox bounds(220, 10, 100, 20), channel(\"presets\")";
+                                      "combobox bounds(220, 10, 100, 20), channel(\"presets\"), populate(\"*.snaps\")";
 
     class HostState : public ProcessorWithDocument
     {
     protected:
-        void SetUp() override
-        {
-            load (stateSection);
-            markPresetList (*processor);
-        }
+        void SetUp() override    { load (stateSection); }
 
-        static void markPresetList (TambornPluginProcessor& target)
-        {
-            WidgetTree::setString (target.widgetTree.getChildWithName ("presets"), PropertyIds::fileType, "*.snaps");
-        }
-
+        /** Values as the widgets and the host write them: the state takes the channels'. */
         void setValues()
         {
-            WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 1.5f);
-            WidgetTree::setNumber (widget ("x"), PropertyIds::valueX, 0.25f);
+            setChannel (*processor, "gain", 1.5);
+            setChannel (*processor, "x", 0.25);
+            // A preset list names its choice in its value and in its string channel.
             WidgetTree::setString (widget ("presets"), PropertyIds::value, "Lead");
+            setStringChannel (*processor, "presets", "Lead");
             jsonState (*processor).setText ("{\"mode\":2}");
         }
 
@@ -60,7 +54,6 @@ TEST_F (HostState, FreshInstanceGetsTheSavedValuesBack)
     const auto block = saveState (*processor);
 
     auto fresh = makeProcessor();
-    markPresetList (*fresh);
     restoreState (*fresh, block);
 
     EXPECT_EQ (gainOf (*fresh), 1.5f);
@@ -87,15 +80,14 @@ TEST_F (HostState, HostValuesSetBeforeAnyRefreshAreSaved)
     const auto block = saveState (*processor);
 
     auto fresh = makeProcessor();
-    markPresetList (*fresh);
     restoreState (*fresh, block);
     EXPECT_FLOAT_EQ (gainOf (*fresh), 0.5f);
     EXPECT_FLOAT_EQ (WidgetTree::getNumber (fresh->widgetTree.getChildWithName ("x"), PropertyIds::valueX), 0.75f);
     EXPECT_NEAR (channelValue (*fresh, "gain"), 0.5, 1.0e-5);
 
-    // Once a refresh has brought the channels to the widgets, the widgets' own values count.
+    // After a refresh a channel changed by the orchestra counts, not the host's last value.
     processor->pullChannelValues();
-    WidgetTree::setNumber (widget ("gain"), PropertyIds::value, 1.75f);
+    setChannel (*processor, "gain", 1.75);
     saveState (*processor);
     EXPECT_FLOAT_EQ (processor->storedState["daw state"]["gain"].get<float>(), 1.75f);
 }
@@ -107,7 +99,6 @@ TEST_F (HostState, GarbageAndTruncatedBlocksChangeNothing)
     const std::string text (static_cast<const char*> (block.getData()));
 
     auto fresh = makeProcessor();
-    markPresetList (*fresh);
     restoreState (*fresh, block);
     const auto stored = fresh->storedState;
     ASSERT_FALSE (stored.is_null());
