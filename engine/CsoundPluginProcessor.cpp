@@ -29,7 +29,7 @@ CsoundPluginProcessor::CsoundPluginProcessor (juce::File csdFile, const BusesPro
 {
     initialiseCsoundLibrary();
     numCsoundOutputChannels = getTotalNumOutputChannels();
-    consoleDrainTimer.startTimer (100);
+    consoleDrainTimer.startTimer (consoleDrainMs);
 }
 
 CsoundPluginProcessor::~CsoundPluginProcessor()
@@ -123,6 +123,25 @@ void CsoundPluginProcessor::followGuiRefreshInterval()
 
     const auto periodsBetweenRefreshes = static_cast<double> (guiRefreshRate) + 2.0;
     guiRefreshSignal.followRequestInterval (1000.0 * periodsBetweenRefreshes * ksmps / csound->GetSr());
+}
+
+void CsoundPluginProcessor::shareHousekeepingTimer (int tickMs)
+{
+    housekeepingTickMs = tickMs;
+    consoleDrainTimer.stopTimer();
+    guiRefreshSignal.setOutsidePoll (tickMs);
+}
+
+void CsoundPluginProcessor::runHousekeeping()
+{
+    guiRefreshSignal.deliverNowIfPending();
+
+    msSinceConsoleDrain += housekeepingTickMs;
+    if (msSinceConsoleDrain >= consoleDrainMs)
+    {
+        msSinceConsoleDrain = 0;
+        moveEngineMessagesToTail();
+    }
 }
 
 void CsoundPluginProcessor::guiRefreshHook() {}

@@ -135,8 +135,8 @@ public:
         returns the text that reached the tail since the previous call. */
     juce::String drainConsoleMessages();
 
-    /** The latest console text. The processor's own timer drains the engine into it every
-        100 ms, editor or not, so the engine's buffer never grows without bound. */
+    /** The latest console text. The processor's own timer (or the one it shares) drains the
+        engine into it every 100 ms, editor or not, so the engine's buffer never grows without bound. */
     ConsoleTail consoleTail;
 
     /** Logs text and appends it to consoleTail. */
@@ -161,6 +161,12 @@ public:
     std::atomic<int> guiUpdateMode { 1 };
 
 protected:
+    /** For a subclass whose own message-thread timer calls runHousekeeping every tickMs: the
+        console drain and, where that is often enough, the GUI refresh poll then go with that
+        timer, so that the message thread wakes once for all of them. */
+    void shareHousekeepingTimer (int tickMs);
+    void runHousekeeping();
+
     juce::MidiBuffer midiOutputBuffer;
     int guiRefreshCounter = 0;
     GuiRefreshSignal guiRefreshSignal { [this] { handleAsyncUpdate(); } };
@@ -241,6 +247,9 @@ private:
     std::atomic<bool> endOfPerformanceReported { false };
     juce::uint64 returnedConsolePosition = 0;
     ConsoleDrainTimer consoleDrainTimer { [this] { moveEngineMessagesToTail(); } };
+    static constexpr int consoleDrainMs = 100;
+    int housekeepingTickMs = 0;
+    int msSinceConsoleDrain = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CsoundPluginProcessor)
 };

@@ -37,7 +37,8 @@ TambornPluginProcessor::TambornPluginProcessor (juce::File document, const Buses
         sharedResources = sharedResourceFactory();
 
     createCsound (document, true);
-    startTimer (20);
+    shareHousekeepingTimer (tickMs);
+    startTimer (tickMs);
     juce::Logger::writeToLog ("TambornPluginProcessor::TambornPluginProcessor");
 }
 
@@ -120,7 +121,34 @@ void TambornPluginProcessor::timerCallback()
     if (guiUpdateMode == 0)
         applyQueuedWidgetUpdates();
 
+    runHousekeeping();
+    widgetSnapshotPublisher.update();
+
+    if (++ticksSinceBypassCheck >= bypassCheckMs / tickMs)
+    {
+        ticksSinceBypassCheck = 0;
+        reportBypassToEditor();
+    }
+
     fileWatchCounter = fileWatchCounter < 500 ? fileWatchCounter + 1 : 0;
+}
+
+void TambornPluginProcessor::reportBypassToEditor()
+{
+    // Only while an editor is open; each editor starts from "not bypassed".
+    if (! editorIsOpen || csound == nullptr)
+    {
+        bypassReported = false;
+        return;
+    }
+
+    const auto bypassed = juce::Time::getMillisecondCounterHiRes() - lastBlockTimeMs.load() > 500.0;
+
+    if (bypassed != bypassReported)
+    {
+        bypassReported = bypassed;
+        csound->SetChannel (ReservedChannels::IS_BYPASSED.toRawUTF8(), bypassed ? 1.0 : 0.0);
+    }
 }
 
 void TambornPluginProcessor::createCsound (juce::File document, bool makeHostParameters)

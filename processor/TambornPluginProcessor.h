@@ -50,8 +50,12 @@ public:
     static inline EditorFactory editorFactory = nullptr;
     static inline SharedResourceFactory sharedResourceFactory = nullptr;
 
-    /** Live-reload watch and, in the "queue" GUI mode, the queued widget updates. */
+    /** The one message-thread timer of the instance, every tickMs: the live-reload watch, the
+        queued widget updates in the "queue" GUI mode, the engine's console drain and GUI
+        refresh, the orchestra's copy of the widget tree and, with an editor open, the
+        bypass report. */
     void timerCallback() override;
+    static constexpr int tickMs = 20;
 
     //==============================================================================
     /** Reads, preprocesses, parses and compiles a document; the first load also makes
@@ -207,6 +211,13 @@ private:
     InternalStateData* findInternalState() const;
     /** Applies storedState to the widgets, parameters and engine; JSON errors are ignored. */
     void reapplyStoredState();
+
+    /** IS_BYPASSED for the open editor: 1 once no block came for half a second, 0 again
+        when blocks come; looked at every bypassCheckMs. */
+    void reportBypassToEditor();
+    static constexpr int bypassCheckMs = 100;
+    bool bypassReported = false;
+    int ticksSinceBypassCheck = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornPluginProcessor)
 };
