@@ -125,21 +125,29 @@ void CsoundPluginProcessor::followGuiRefreshInterval()
     guiRefreshSignal.followRequestInterval (1000.0 * periodsBetweenRefreshes * ksmps / csound->GetSr());
 }
 
-void CsoundPluginProcessor::shareHousekeepingTimer (int tickMs)
+void CsoundPluginProcessor::shareHousekeepingTimer (int ticksPer100Ms)
 {
-    housekeepingTickMs = tickMs;
+    housekeepingTicksPer100Ms = juce::jlimit (2, 5, ticksPer100Ms);
     consoleDrainTimer.stopTimer();
-    guiRefreshSignal.setOutsidePoll (tickMs);
+    guiRefreshSignal.setOutsidePoll (consoleDrainMs / housekeepingTicksPer100Ms);
+}
+
+int CsoundPluginProcessor::housekeepingTicksNeeded() const
+{
+    for (int ticks = 2; ticks < 5; ++ticks)
+        if (consoleDrainMs / ticks <= guiRefreshSignal.getNeededPollMs())
+            return ticks;
+
+    return 5;
 }
 
 void CsoundPluginProcessor::runHousekeeping()
 {
     guiRefreshSignal.deliverNowIfPending();
 
-    msSinceConsoleDrain += housekeepingTickMs;
-    if (msSinceConsoleDrain >= consoleDrainMs)
+    if (++ticksSinceConsoleDrain >= housekeepingTicksPer100Ms)
     {
-        msSinceConsoleDrain = 0;
+        ticksSinceConsoleDrain = 0;
         moveEngineMessagesToTail();
     }
 }

@@ -33,6 +33,9 @@ public:
         need not be faster than that takes no timer of its own. */
     void setOutsidePoll (int intervalMs);
 
+    /** The poll interval the requests need, 1 to 50 ms. */
+    int getNeededPollMs() const noexcept  { return wantedPollMs; }
+
 private:
     void timerCallback() override;
     void applyPollInterval();

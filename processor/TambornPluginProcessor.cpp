@@ -37,8 +37,8 @@ TambornPluginProcessor::TambornPluginProcessor (juce::File document, const Buses
         sharedResources = sharedResourceFactory();
 
     createCsound (document, true);
-    shareHousekeepingTimer (tickMs);
-    startTimer (tickMs);
+    shareHousekeepingTimer (ticksPer100Ms);
+    startTimer (100 / ticksPer100Ms);
     juce::Logger::writeToLog ("TambornPluginProcessor::TambornPluginProcessor");
 }
 
@@ -108,6 +108,15 @@ void TambornPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
 void TambornPluginProcessor::timerCallback()
 {
+    // Every 20 ms for the live-reload watch and the queue; otherwise as slowly as the GUI
+    // refresh allows.
+    if (const auto ticks = autoUpdateEnabled || guiUpdateMode == 0 ? 5 : housekeepingTicksNeeded(); ticks != ticksPer100Ms)
+    {
+        ticksPer100Ms = ticks;
+        shareHousekeepingTimer (ticksPer100Ms);
+        startTimer (100 / ticksPer100Ms);
+    }
+
     if (fileWatchCounter == 0 && autoUpdateEnabled)
     {
         const auto modified = lastWriteTimeMs (documentFile);
@@ -124,7 +133,7 @@ void TambornPluginProcessor::timerCallback()
     runHousekeeping();
     widgetSnapshotPublisher.update();
 
-    if (++ticksSinceBypassCheck >= bypassCheckMs / tickMs)
+    if (++ticksSinceBypassCheck >= ticksPer100Ms)
     {
         ticksSinceBypassCheck = 0;
         reportBypassToEditor();

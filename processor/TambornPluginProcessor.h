@@ -50,12 +50,14 @@ public:
     static inline EditorFactory editorFactory = nullptr;
     static inline SharedResourceFactory sharedResourceFactory = nullptr;
 
-    /** The one message-thread timer of the instance, every tickMs: the live-reload watch, the
-        queued widget updates in the "queue" GUI mode, the engine's console drain and GUI
-        refresh, the orchestra's copy of the widget tree and, with an editor open, the
-        bypass report. */
+    /** The one message-thread timer of the instance: the live-reload watch and the queued
+        widget updates in the "queue" GUI mode (every 20 ms), the engine's console drain and
+        GUI refresh, the orchestra's copy of the widget tree and, with an editor open, the
+        bypass report (every 100 ms). Without a watch or a queue to serve it ticks only as
+        often as the GUI refresh needs, 20 to 50 ms. */
     void timerCallback() override;
-    static constexpr int tickMs = 20;
+    /** Ticks of the timer every 100 ms: 5 (20 ms) down to 2 (50 ms). */
+    int ticksPer100Ms = 5;
 
     //==============================================================================
     /** Reads, preprocesses, parses and compiles a document; the first load also makes
@@ -213,9 +215,8 @@ private:
     void reapplyStoredState();
 
     /** IS_BYPASSED for the open editor: 1 once no block came for half a second, 0 again
-        when blocks come; looked at every bypassCheckMs. */
+        when blocks come; looked at every 100 ms. */
     void reportBypassToEditor();
-    static constexpr int bypassCheckMs = 100;
     bool bypassReported = false;
     int ticksSinceBypassCheck = 0;
 
