@@ -82,3 +82,28 @@ tamborn_add_juce_library(tamborn_juce
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_MODAL_LOOPS_PERMITTED=0
         JUCE_PLUGINHOST_VST3=0)
+
+# What a plug-in target made by juce_add_plugin needs here: the JUCE library above (which
+# already defines JUCE_STANDALONE_APPLICATION, so the plug-in's own definition goes), hidden
+# symbols, and only the VST3 entry points exported. Standard-library template instances keep
+# default visibility; the version script leaves them out.
+function(tamborn_configure_plugin target)
+    foreach(property COMPILE_DEFINITIONS INTERFACE_COMPILE_DEFINITIONS)
+        get_target_property(definitions ${target} ${property})
+        list(FILTER definitions EXCLUDE REGEX "^JUCE_STANDALONE_APPLICATION=")
+        set_target_properties(${target} PROPERTIES ${property} "${definitions}")
+    endforeach()
+
+    # PUBLIC, so that the JUCE definitions reach the wrapper target through the shared code.
+    target_link_libraries(${target} PUBLIC tamborn_juce)
+    foreach(part ${target} ${target}_VST3)
+        set_target_properties(${part} PROPERTIES
+            POSITION_INDEPENDENT_CODE ON
+            CXX_VISIBILITY_PRESET hidden
+            VISIBILITY_INLINES_HIDDEN ON)
+    endforeach()
+
+    set(exports "${PROJECT_SOURCE_DIR}/plugin/exports.map")
+    target_link_options(${target}_VST3 PRIVATE "-Wl,--version-script=${exports}")
+    set_property(TARGET ${target}_VST3 APPEND PROPERTY LINK_DEPENDS "${exports}")
+endfunction()

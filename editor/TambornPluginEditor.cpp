@@ -48,10 +48,6 @@ TambornPluginEditor::TambornPluginEditor (TambornPluginProcessor& owner)
         setScaleFactor (zoomFactor());
         resized();
     }
-
-    bypassValue = false;
-    bypassValue.addListener (this);
-    startTimer (100);
 }
 
 TambornPluginEditor::~TambornPluginEditor()
@@ -176,26 +172,6 @@ void TambornPluginEditor::detachOpenGLContext()
 }
 
 bool TambornPluginEditor::isOpenGLAttached() { return openGLAttached; }
-
-void TambornPluginEditor::timerCallback()
-{
-    if (! engineExists())
-        return;
-
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - processor.lastBlockTimeMs.load();
-    bypassValue = elapsed > 500.0;
-}
-
-void TambornPluginEditor::valueChanged (juce::Value& value)
-{
-    if (! value.refersToSameSourceAs (bypassValue))
-        return;
-
-    if (static_cast<bool> (value.getValue()))
-        processor.reportBypass();
-    else
-        writeControlChannel (ReservedChannels::IS_BYPASSED, 0.0f);
-}
 
 bool TambornPluginEditor::engineExists() const
 {

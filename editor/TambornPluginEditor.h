@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HoverTooltips.h"
 #include "PopupDocumentWindow.h"
 #include "TambornForm.h"
 
@@ -23,8 +24,6 @@ class TambornPluginEditor : public juce::AudioProcessorEditor,
                             public juce::ComboBox::Listener,
                             public juce::Slider::Listener,
                             public juce::KeyListener,
-                            public juce::Value::Listener,
-                            public juce::Timer,
                             public EditorServices
 {
 public:
@@ -68,15 +67,13 @@ public:
     void createPopupWindow (juce::ValueTree node, juce::Component& component);
 
     //==============================================================================
-    // Layout, zoom, OpenGL and bypass
+    // Layout, zoom and OpenGL
     void paint (juce::Graphics& g) override;
     void resized() override;
     void applyZoom (int zoomId) override;
     void attachOpenGLContext() override;
     void detachOpenGLContext() override;
     bool isOpenGLAttached() override;
-    void timerCallback() override;
-    void valueChanged (juce::Value& value) override;
     /** The scale factor of the stored zoom index; 1 without one. */
     float zoomFactor() const;
 
@@ -153,7 +150,6 @@ public:
     juce::NamedValueSet radioGroups;
     /** The document's typeface; a height above 900 means the document names none. */
     juce::Font customTypeface;
-    juce::Value bypassValue;
     bool openGLAttached = false;
     juce::String customFontFileName;
     juce::OpenGLContext openGLContext;
@@ -171,8 +167,9 @@ public:
     juce::String caption;
     int extentWidth = 0;
     int extentHeight = 0;
-    /** One window for the editors of every instance in the process. */
-    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
+    /** One window for the editors of every instance in the process, held while the pointer
+        is over this editor's windows. */
+    HoverTooltips tooltips { *this };
     juce::PluginHostType hostType;
     /** Live keeps a slider's gesture open until its next drag starts. */
     bool hostIsAbletonLive = hostType.isAbletonLive();

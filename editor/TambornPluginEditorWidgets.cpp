@@ -185,6 +185,7 @@ void TambornPluginEditor::createPopupWindow (juce::ValueTree node, juce::Compone
     window->widgetTree = node;
     window->setContentNonOwned (&component, true);
     window->setName (WidgetTree::getString (node, PropertyIds::name));
+    tooltips.watch (*window);
 }
 
 juce::Component* TambornPluginEditor::findComponentByName (const juce::String& name)

@@ -29,7 +29,7 @@ CsoundPluginProcessor::CsoundPluginProcessor (juce::File csdFile, const BusesPro
 {
     initialiseCsoundLibrary();
     numCsoundOutputChannels = getTotalNumOutputChannels();
-    consoleDrainTimer.startTimer (100);
+    consoleDrainTimer.startTimer (consoleDrainMs);
 }
 
 CsoundPluginProcessor::~CsoundPluginProcessor()
@@ -123,6 +123,33 @@ void CsoundPluginProcessor::followGuiRefreshInterval()
 
     const auto periodsBetweenRefreshes = static_cast<double> (guiRefreshRate) + 2.0;
     guiRefreshSignal.followRequestInterval (1000.0 * periodsBetweenRefreshes * ksmps / csound->GetSr());
+}
+
+void CsoundPluginProcessor::shareHousekeepingTimer (int ticksPer100Ms)
+{
+    housekeepingTicksPer100Ms = juce::jlimit (2, 5, ticksPer100Ms);
+    consoleDrainTimer.stopTimer();
+    guiRefreshSignal.setOutsidePoll (consoleDrainMs / housekeepingTicksPer100Ms);
+}
+
+int CsoundPluginProcessor::housekeepingTicksNeeded() const
+{
+    for (int ticks = 2; ticks < 5; ++ticks)
+        if (consoleDrainMs / ticks <= guiRefreshSignal.getNeededPollMs())
+            return ticks;
+
+    return 5;
+}
+
+void CsoundPluginProcessor::runHousekeeping()
+{
+    guiRefreshSignal.deliverNowIfPending();
+
+    if (++ticksSinceConsoleDrain >= housekeepingTicksPer100Ms)
+    {
+        ticksSinceConsoleDrain = 0;
+        moveEngineMessagesToTail();
+    }
 }
 
 void CsoundPluginProcessor::guiRefreshHook() {}

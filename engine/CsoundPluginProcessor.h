@@ -132,8 +132,8 @@ public:
         returns the text that reached the tail since the previous call. */
     juce::String drainConsoleMessages();
 
-    /** The latest console text. The processor's own timer drains the engine into it every
-        100 ms, editor or not, so the engine's buffer never grows without bound. */
+    /** The latest console text. The processor's own timer (or the one it shares) drains the
+        engine into it every 100 ms, editor or not, so the engine's buffer never grows without bound. */
     ConsoleTail consoleTail;
 
     /** Logs text and appends it to consoleTail. */
@@ -161,6 +161,16 @@ public:
     std::atomic<int> guiUpdateMode { 1 };
 
 protected:
+    /** For a subclass whose own message-thread timer calls runHousekeeping ticksPer100Ms
+        times every 100 ms (2 to 5): the console drain and, where that is often enough, the
+        GUI refresh poll then go with that timer, so that the message thread wakes once for
+        all of them. */
+    void shareHousekeepingTimer (int ticksPer100Ms);
+    void runHousekeeping();
+    /** The fewest ticks every 100 ms, 2 to 5, that poll the GUI refresh as often as its
+        requests need; 5 when they need more, which the refresh's own timer then serves. */
+    int housekeepingTicksNeeded() const;
+
     juce::MidiBuffer midiOutputBuffer;
     int guiRefreshCounter = 0;
     GuiRefreshSignal guiRefreshSignal { [this] { handleAsyncUpdate(); } };
@@ -249,6 +259,9 @@ private:
     std::atomic<bool> endOfPerformanceReported { false };
     juce::uint64 returnedConsolePosition = 0;
     ConsoleDrainTimer consoleDrainTimer { [this] { moveEngineMessagesToTail(); } };
+    static constexpr int consoleDrainMs = 100;
+    int housekeepingTicksPer100Ms = 0;
+    int ticksSinceConsoleDrain = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CsoundPluginProcessor)
 };

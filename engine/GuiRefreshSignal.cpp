@@ -6,9 +6,10 @@ namespace
 }
 
 GuiRefreshSignal::GuiRefreshSignal (std::function<void()> refreshToCall)
-    : refresh (std::move (refreshToCall))
+    : refresh (std::move (refreshToCall)),
+      wantedPollMs (defaultPollMs)
 {
-    startTimer (defaultPollMs);
+    applyPollInterval();
 }
 
 GuiRefreshSignal::~GuiRefreshSignal()
@@ -40,10 +41,22 @@ void GuiRefreshSignal::deliverNowIfPending()
 void GuiRefreshSignal::followRequestInterval (double intervalMs)
 {
     // Half the interval: a poll that drifts against the requests still sees each of them.
-    const auto pollMs = juce::jlimit (1, 50, static_cast<int> (intervalMs / 2.0));
+    wantedPollMs = juce::jlimit (1, 50, static_cast<int> (intervalMs / 2.0));
+    applyPollInterval();
+}
 
-    if (pollMs != getTimerInterval())
-        startTimer (pollMs);
+void GuiRefreshSignal::setOutsidePoll (int intervalMs)
+{
+    outsidePollMs = intervalMs;
+    applyPollInterval();
+}
+
+void GuiRefreshSignal::applyPollInterval()
+{
+    if (outsidePollMs > 0 && outsidePollMs <= wantedPollMs)
+        stopTimer();
+    else if (wantedPollMs != getTimerInterval())
+        startTimer (wantedPollMs);
 }
 
 void GuiRefreshSignal::timerCallback()

@@ -29,9 +29,19 @@ public:
         own; the poll interval stays within 1 to 50 ms. */
     void followRequestInterval (double intervalMs);
 
+    /** Another message-thread timer calls deliverNowIfPending every intervalMs: a poll that
+        need not be faster than that takes no timer of its own. */
+    void setOutsidePoll (int intervalMs);
+
+    /** The poll interval the requests need, 1 to 50 ms. */
+    int getNeededPollMs() const noexcept  { return wantedPollMs; }
+
 private:
     void timerCallback() override;
+    void applyPollInterval();
 
     std::function<void()> refresh;
     std::atomic<bool> pending { false };
+    int wantedPollMs;
+    int outsidePollMs = 0;
 };

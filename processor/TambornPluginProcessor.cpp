@@ -37,7 +37,8 @@ TambornPluginProcessor::TambornPluginProcessor (juce::File document, const Buses
         sharedResources = sharedResourceFactory();
 
     createCsound (document, true);
-    startTimer (20);
+    shareHousekeepingTimer (ticksPer100Ms);
+    startTimer (100 / ticksPer100Ms);
     juce::Logger::writeToLog ("TambornPluginProcessor::TambornPluginProcessor");
 }
 
@@ -114,6 +115,15 @@ void TambornPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
 void TambornPluginProcessor::timerCallback()
 {
+    // Every 20 ms for the live-reload watch and the queue; otherwise as slowly as the GUI
+    // refresh allows.
+    if (const auto ticks = autoUpdateEnabled || guiUpdateMode == 0 ? 5 : housekeepingTicksNeeded(); ticks != ticksPer100Ms)
+    {
+        ticksPer100Ms = ticks;
+        shareHousekeepingTimer (ticksPer100Ms);
+        startTimer (100 / ticksPer100Ms);
+    }
+
     if (fileWatchCounter == 0 && autoUpdateEnabled)
     {
         const auto modified = lastWriteTimeMs (documentFile);
@@ -127,7 +137,34 @@ void TambornPluginProcessor::timerCallback()
     if (guiUpdateMode == 0)
         applyQueuedWidgetUpdates();
 
+    runHousekeeping();
+    widgetSnapshotPublisher.update();
+
+    if (++ticksSinceBypassCheck >= ticksPer100Ms)
+    {
+        ticksSinceBypassCheck = 0;
+        reportBypassToEditor();
+    }
+
     fileWatchCounter = fileWatchCounter < 500 ? fileWatchCounter + 1 : 0;
+}
+
+void TambornPluginProcessor::reportBypassToEditor()
+{
+    // Only while an editor is open; each editor starts from "not bypassed".
+    if (! editorIsOpen || csound == nullptr)
+    {
+        bypassShown = false;
+        return;
+    }
+
+    const auto bypassed = juce::Time::getMillisecondCounterHiRes() - lastBlockTimeMs.load() > 500.0;
+
+    // The next audio block sets IS_BYPASSED back to 0, editor open or not.
+    if (bypassed && ! bypassShown)
+        reportBypass();
+
+    bypassShown = bypassed;
 }
 
 void TambornPluginProcessor::createCsound (juce::File document, bool makeHostParameters)

@@ -51,8 +51,14 @@ public:
     static inline EditorFactory editorFactory = nullptr;
     static inline SharedResourceFactory sharedResourceFactory = nullptr;
 
-    /** Live-reload watch and, in the "queue" GUI mode, the queued widget updates. */
+    /** The one message-thread timer of the instance: the live-reload watch and the queued
+        widget updates in the "queue" GUI mode (every 20 ms), the engine's console drain and
+        GUI refresh, the orchestra's copy of the widget tree and, with an editor open, the
+        bypass report (every 100 ms). Without a watch or a queue to serve it ticks only as
+        often as the GUI refresh needs, 20 to 50 ms. */
     void timerCallback() override;
+    /** Ticks of the timer every 100 ms: 5 (20 ms) down to 2 (50 ms). */
+    int ticksPer100Ms = 5;
 
     //==============================================================================
     /** Reads, preprocesses, parses and compiles a document; the first load also makes
@@ -242,6 +248,12 @@ private:
     InternalStateData* findInternalState() const;
     /** Applies storedState to the widgets, parameters and engine; JSON errors are ignored. */
     void reapplyStoredState();
+
+    /** IS_BYPASSED for the open editor: 1 once no block came for half a second, 0 again
+        with the next block; looked at every 100 ms. */
+    void reportBypassToEditor();
+    bool bypassShown = false;
+    int ticksSinceBypassCheck = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornPluginProcessor)
 };

@@ -9,12 +9,10 @@ WidgetSnapshotPublisher::WidgetSnapshotPublisher (CsoundPluginProcessor& engineH
       tree (std::move (widgetTree))
 {
     tree.addListener (this);
-    startTimer (20);
 }
 
 WidgetSnapshotPublisher::~WidgetSnapshotPublisher()
 {
-    stopTimer();
     tree.removeListener (this);
 }
 

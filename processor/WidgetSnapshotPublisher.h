@@ -3,14 +3,12 @@
 #include <CsoundPluginProcessor.h>
 
 #include <juce_data_structures/juce_data_structures.h>
-#include <juce_events/juce_events.h>
 
 /** Keeps the engine's read-only copy of the widget tree (WidgetSnapshot) up to date and
     appends the widgets that the orchestra created. Message thread: it watches the tree and,
-    on its timer, publishes a fresh copy when the tree changed or when the engine instance
-    has no copy of the processor's yet. */
-class WidgetSnapshotPublisher : private juce::ValueTree::Listener,
-                                private juce::Timer
+    at each update (the processor's timer), publishes a fresh copy when the tree changed or
+    when the engine instance has no copy of the processor's yet. */
+class WidgetSnapshotPublisher : private juce::ValueTree::Listener
 {
 public:
     WidgetSnapshotPublisher (CsoundPluginProcessor& engineHost, juce::ValueTree widgetTree);
@@ -20,8 +18,6 @@ public:
     void update();
 
 private:
-    void timerCallback() override { update(); }
-
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { changed = true; }
     void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override               { changed = true; }
     void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override        { changed = true; }

@@ -7,8 +7,10 @@
 //   value instance=0 name=amp value=0.3
 //   state instance=0 bytes=1234 restored=same played=same
 //   snapshot instance=0 file=/path/editor.png
+//   idle instance=0 seconds=10 first-paint-ms=250 cpu-ms=900 audio-cpu-ms=400 main-wakeups=3000
 #include "EditorSnapshot.h"
 #include "HostOptions.h"
+#include "IdleEditor.h"
 #include "PluginSession.h"
 #include "SignalReport.h"
 
@@ -148,6 +150,22 @@ namespace
         return true;
     }
 
+    bool idleEditorAndReport (PluginSession& session, int index, const HostOptions& options)
+    {
+        IdleEditorFigures figures;
+        juce::String error;
+        if (! measureIdleEditor (session, options.idleEditorSeconds, figures, error))
+        {
+            std::cerr << "error: " << error << std::endl;
+            return false;
+        }
+
+        std::cout << "idle instance=" << index << " seconds=" << figures.seconds << " first-paint-ms=" << figures.firstPaintMs
+                  << " cpu-ms=" << figures.cpuMs << " audio-cpu-ms=" << figures.audioCpuMs
+                  << " main-wakeups=" << figures.mainWakeups << std::endl;
+        return true;
+    }
+
     /** Saves the session's state, restores it into a fresh instance of the same bundle and
         compares what that instance saves, at once and after it has played. */
     bool checkStateAndReport (juce::AudioPluginFormat& format, const PluginSession& session, int index,
@@ -223,6 +241,9 @@ namespace
         if (options.editorSnapshotFile != juce::File())
             for (int i = 0; i < sessions.size(); ++i)
                 ok = snapshotAndReport (*sessions[i], i, options) && ok;
+
+        for (int i = 0; i < sessions.size() && options.idleEditorSeconds > 0.0; ++i)
+            ok = idleEditorAndReport (*sessions[i], i, options) && ok;
 
         if (options.copySource != juce::File())
         {

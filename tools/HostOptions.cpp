@@ -63,6 +63,7 @@ bool HostOptions::parse (const juce::StringArray& arguments, juce::String& error
         else if (option == "--load-state")   loadStateFile = fileFrom (value);
         else if (option == "--wait")         waitSeconds = value.getDoubleValue();
         else if (option == "--hammer")       hammerSeconds = value.getDoubleValue();
+        else if (option == "--idle-editor")  idleEditorSeconds = value.getDoubleValue();
         else if (option == "--blocks" && value.startsWith ("random:"))
             blockSeed = value.fromFirstOccurrenceOf (":", false, false).getLargeIntValue();
         else if (option == "--blocks" || option == "--cycles")
@@ -101,7 +102,7 @@ bool HostOptions::parse (const juce::StringArray& arguments, juce::String& error
 
     if (pluginPaths.isEmpty())
         error = "no --plugin given";
-    else if (sampleRate < 1000.0 || blockSize < 1 || seconds < 0.0 || hammerSeconds < 0.0)
+    else if (sampleRate < 1000.0 || blockSize < 1 || seconds < 0.0 || hammerSeconds < 0.0 || idleEditorSeconds < 0.0)
         error = "rate, block or seconds out of range";
     else if (std::any_of (blockSizes.begin(), blockSizes.end(), [] (int size) { return size < 1; }) || blockSeed < -1)
         error = "--blocks wants sizes of 1 or more, or random:SEED";
@@ -122,6 +123,7 @@ juce::String HostOptions::usage()
            "         [--save-state file] [--load-state file] [--check-state]\n"
            "         [--set-param name=value] [--set-param-after name=value] [--hammer seconds]\n"
            "         [--copy-after source target --wait seconds] [--cycles 48000,96000]\n"
+           "         [--idle-editor seconds]\n"
            "  --block    the size the plug-in is prepared with; --blocks: the sizes rendered, in turn\n"
            "             (random: pseudo-random in 1..block); a longer one is prepared for first\n"
            "  --midi     dense:N: notes, controllers and pitch bend on all channels every N samples,\n"
@@ -129,6 +131,10 @@ juce::String HostOptions::usage()
            "  --check-state  state restored into a fresh instance must save the same bytes\n"
            "  --editor-snapshot  after the first render, opens the editor in a window on the display\n"
            "             and saves what it shows (more instances: editor-1.png, ...)\n"
+           "  --idle-editor  after the first render, plays in real time on a thread of its own with the\n"
+           "             editor open in a window; after 2 s, measures for this long and prints the CPU\n"
+           "             time of all threads but the audio thread, the main thread's context switches\n"
+           "             and the time from asking for the editor to its first pixels on the display\n"
            "  --hammer   two threads set the --set-param-after parameters while a third renders\n"
            "  --cycles   release, prepare at each rate and render again, in one instance\n"
            "  --set-param  sets a parameter, found by the name --list shows, to a normalised value\n"

@@ -41,6 +41,9 @@ struct HostOptions
     /** Seconds for which two threads set the parameters of parameterValuesAfter while a third
         renders; each thread ends by writing the final values of half of them. */
     double hammerSeconds = 0.0;
+    /** After the first render: seconds measured with the editor open in a window while the
+        plug-in plays in real time on a thread of its own, after two seconds to settle. */
+    double idleEditorSeconds = 0.0;
 
     /** Parses argv; on failure returns false and sets error. */
     bool parse (const juce::StringArray& arguments, juce::String& error);

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace
 {
     /** N of a "note:N" MIDI mode. */
@@ -202,6 +205,42 @@ juce::MidiBuffer PluginSession::midiForMode (const juce::String& midiMode, doubl
     }
 
     return midi;
+}
+
+PluginSession::~PluginSession()
+{
+    stopPlaying();
+}
+
+void PluginSession::startPlaying()
+{
+    stopPlayer = false;
+    player = std::thread ([this]
+    {
+        playingThreadId = static_cast<long> (::syscall (SYS_gettid));
+        juce::AudioBuffer<float> block (getNumBufferChannels(), preparedBlockSize);
+        juce::MidiBuffer midi;
+        const auto blockMs = 1000.0 * preparedBlockSize / sampleRate;
+        auto due = juce::Time::getMillisecondCounterHiRes();
+
+        while (! stopPlayer.load())
+        {
+            block.clear();
+            instance->processBlock (block, midi);
+            due += blockMs;
+
+            const auto wait = due - juce::Time::getMillisecondCounterHiRes();
+            if (wait > 0.0)
+                std::this_thread::sleep_for (std::chrono::microseconds (static_cast<juce::int64> (wait * 1000.0)));
+        }
+    });
+}
+
+void PluginSession::stopPlaying()
+{
+    stopPlayer = true;
+    if (player.joinable())
+        player.join();
 }
 
 int PluginSession::getNumBufferChannels() const

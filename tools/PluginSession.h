@@ -4,6 +4,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <thread>
+
 /** The sizes of the blocks one render hands over, in turn. */
 class BlockSequence
 {
@@ -49,6 +52,8 @@ public:
     static std::unique_ptr<PluginSession> load (juce::AudioPluginFormat& format, const juce::String& bundlePath,
                                                 double sampleRate, int blockSize, juce::String& error);
 
+    ~PluginSession();
+
     /** Prints the buses and parameters as "bus ..." and "parameter ..." lines. */
     void describe (juce::OutputStream& out) const;
 
@@ -73,6 +78,13 @@ public:
         With a midiMode of "note:N" the note is held throughout; other modes play no MIDI. */
     HammerStats hammerParameters (const juce::StringPairArray& finalValues, double seconds, const juce::String& midiMode);
 
+    /** Renders blocks of the prepared size on a thread of its own at the pace of the sample
+        rate, as an audio device calls a host, until stopPlaying. */
+    void startPlaying();
+    void stopPlaying();
+    /** The kernel's id of the playing thread, 0 before it runs. */
+    long getPlayingThreadId() const  { return playingThreadId.load(); }
+
     juce::MemoryBlock getState() const;
     void setState (const juce::MemoryBlock& state);
     bool saveState (const juce::File& file) const;
@@ -96,4 +108,7 @@ private:
     int blockSize;
     int preparedBlockSize = 0;
     bool prepared = false;
+    std::thread player;
+    std::atomic<bool> stopPlayer { false };
+    std::atomic<long> playingThreadId { 0 };
 };

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace
@@ -60,6 +61,11 @@ namespace
 
 XWindowPixels readXWindowPixels (unsigned long window)
 {
+    return readXWindowPixels (window, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+}
+
+XWindowPixels readXWindowPixels (unsigned long window, int widthLimit, int heightLimit)
+{
     XWindowPixels result;
 
     std::unique_ptr<Display, decltype (&XCloseDisplay)> display (XOpenDisplay (nullptr), XCloseDisplay);
@@ -78,8 +84,8 @@ XWindowPixels readXWindowPixels (unsigned long window)
     XTranslateCoordinates (display.get(), window, attributes.root, 0, 0, &left, &top, &child);
     const auto x = std::max (0, -left);
     const auto y = std::max (0, -top);
-    const auto width = std::min (attributes.width, WidthOfScreen (attributes.screen) - left) - x;
-    const auto height = std::min (attributes.height, HeightOfScreen (attributes.screen) - top) - y;
+    const auto width = std::min (std::min (attributes.width, WidthOfScreen (attributes.screen) - left) - x, widthLimit);
+    const auto height = std::min (std::min (attributes.height, HeightOfScreen (attributes.screen) - top) - y, heightLimit);
     if (width <= 0 || height <= 0 || trap.failed())
         return result;
 

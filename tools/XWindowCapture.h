@@ -15,3 +15,6 @@ struct XWindowPixels
     The parts of the window outside the screen are left out. Returns an empty result when
     the window is not mapped or the server refuses. */
 XWindowPixels readXWindowPixels (unsigned long window);
+
+/** The same for the window's top left corner, at most width by height pixels. */
+XWindowPixels readXWindowPixels (unsigned long window, int widthLimit, int heightLimit);

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "ServerPointer.h"
 
 #include <TambornLookAndFeel2.h>
 #include <Vocabulary.h>
@@ -236,7 +237,10 @@ TEST_F (EditorLifecycle, TheSecondInstanceStaysUsableWhenTheFirstIsDestroyed)
     second.load ("form size(200, 100), colour(0, 0, 255)\ngroupbox bounds(10, 10, 100, 50), channel(\"panel\"), popup(1)");
     auto& editor = second.openEditor();
     auto& window = *editor.popupWindows[0];
-    EXPECT_EQ (&first->editor().tooltipWindow.get(), &editor.tooltipWindow.get()) << "one tooltip window for the process";
+    first->editor().tooltips.hold();
+    editor.tooltips.hold();
+    EXPECT_NE (editor.tooltips.getTooltipWindow(), nullptr);
+    EXPECT_EQ (first->editor().tooltips.getTooltipWindow(), editor.tooltips.getTooltipWindow()) << "one tooltip window for the process";
 
     first.reset();
     runMessageLoopFor (20);
@@ -289,4 +293,43 @@ TEST_F (EditorThreads, ClosingWhileTheAudioThreadRendersAndTheOrchestraUpdatesWi
     running = false;
     audio.join();
     EXPECT_EQ (channel ("IS_EDITOR_OPEN"), 0.0);
+}
+
+TEST_F (EditorLifecycle, TheTooltipWindowComesWithThePointerAndGoesWithIt)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display";
+
+    const auto tipShows = []
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* tip = dynamic_cast<juce::TooltipWindow*> (desktop.getComponent (i)); tip != nullptr && tip->isVisible())
+                return true;
+        return false;
+    };
+
+    load ("form size(400, 300)\nbutton bounds(20, 20, 100, 40), channel(\"go\"), text(\"Go\"), popupText(\"Starts it\")");
+    auto& editor = openEditor();
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+    // Tips show only for the process in front.
+    editor.toFront (true);
+    moveServerPointer (900, 900);
+    runMessageLoopFor (300);
+    EXPECT_FALSE (editor.tooltips.isHoldingTooltipWindow()) << "nothing to show while the pointer is elsewhere";
+
+    auto* button = editor.findComponentByName ("go");
+    ASSERT_NE (button, nullptr);
+    const auto centre = button->getScreenBounds().getCentre();
+    moveServerPointer (centre.x, centre.y);
+    for (int waited = 0; waited < 3000 && ! tipShows(); waited += 50)
+        runMessageLoopFor (50);
+    EXPECT_TRUE (tipShows()) << "the button's tip shows while the pointer rests on it";
+
+    moveServerPointer (900, 900);
+    runMessageLoopFor (300);
+    EXPECT_FALSE (tipShows());
+    EXPECT_FALSE (editor.tooltips.isHoldingTooltipWindow());
+    editor.removeFromDesktop();
 }

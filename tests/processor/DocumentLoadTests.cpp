@@ -189,3 +189,27 @@ TEST (DocumentLoad, DocumentBytesThatAreNotUtf8LoadAsLatin1Text)
     ASSERT_TRUE (label.isValid());
     EXPECT_EQ (WidgetTree::getString (label, PropertyIds::text), juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9")));
 }
+
+// The instance's one timer ticks every 20 ms only for a live-reload watch or the queue mode;
+// otherwise as slowly as its GUI refresh allows, in steps that divide the 100 ms of the
+// console drain.
+TEST (DocumentLoad, TheTimerTicksOnlyAsOftenAsItsWorkNeeds)
+{
+    const struct { const char* form; int intervalMs; } cases[] {
+        { "form caption(\"S\")", 33 },                    // refreshes every 130 periods of 32 samples: 94 ms
+        { "form caption(\"S\") guiRefresh(256)", 50 },
+        { "form caption(\"S\") guiRefresh(8)", 20 },      // faster than any tick: the refresh polls itself
+        { "form caption(\"S\") guiMode(\"queue\")", 20 },
+        { "form caption(\"S\") autoUpdate()", 20 },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        ScratchFolder scratch;
+        const auto document = scratch.write ("Synth.csd", makeDocument (testCase.form));
+        auto processor = makeProcessor (document);
+        processor->prepareToPlay (44100.0, 512);
+        processor->timerCallback();
+        EXPECT_EQ (processor->getTimerInterval(), testCase.intervalMs) << testCase.form;
+    }
+}
