@@ -271,3 +271,31 @@ TEST_F (ValueAgreement, OpeningTheEditorWritesNothingStale)
         closeEditor();
     }
 }
+
+TEST_F (ValueAgreement, WhatTheOrchestraSetsAtITimeStandsOverARecompile)
+{
+    for (const auto timing : everyTiming)
+    {
+        SCOPED_TRACE (describe (timing));
+        loadDocument ("<Tamborn>\nform size(400, 300)\n"
+                      "rslider bounds(0, 0, 60, 60), channel(\"v\"), range(0, 1, 0.2)\n"
+                      "hslider bounds(0, 70, 160, 30), channel(\"steps\"), range(0, 10, 2, 1, 1)\n</Tamborn>\n"
+                      "<CsoundSynthesizer>\n<CsOptions>\n-n -d\n</CsOptions>\n<CsInstruments>\n"
+                      "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+                      "instr 1\ntambornSetValue \"v\", 0.8\nchnset 7, \"steps\"\nendin\n"
+                      "instr 2\na1 oscili 0.1, 440\nouts a1, a1\nendin\n"
+                      "</CsInstruments>\n<CsScore>\ni1 0 0\ni2 0 3600\n</CsScore>\n</CsoundSynthesizer>\n");
+        start (timing);
+
+        // A host at another rate prepares again, which recompiles.
+        processor->prepareToPlay (96000.0, blockSize);
+        refresh();
+        refresh();
+
+        EXPECT_DOUBLE_EQ (channel ("v"), 0.8);
+        EXPECT_DOUBLE_EQ (channel ("steps"), 7.0);
+        EXPECT_FLOAT_EQ (WidgetTree::getNumber (widget ("v"), PropertyIds::value), 0.8f);
+        EXPECT_FLOAT_EQ (WidgetTree::getNumber (widget ("steps"), PropertyIds::value), 7.0f);
+        closeEditor();
+    }
+}
