@@ -111,7 +111,7 @@ namespace ChannelStateFile
             if (value.is_number_float())
             {
                 if (auto* storage = ChannelAccess::storage<MYFLT> (csound, name.c_str(), ChannelAccess::readControl))
-                    *storage = value.get<double>();
+                    ChannelAccess::storeControl (storage, value.get<double>());
             }
             else if (value.is_string())
             {

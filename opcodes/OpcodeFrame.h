@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -31,6 +32,16 @@ namespace ChannelAccess
             return nullptr;
 
         return static_cast<Storage*> (channel);
+    }
+
+    /** Writes a control channel's value atomically, as the engine's own channel functions
+        and the GUI refresh read it. */
+    inline void storeControl (MYFLT* storage, MYFLT value)
+    {
+        static_assert (sizeof (MYFLT) == sizeof (std::int64_t));
+        std::int64_t bits;
+        std::memcpy (&bits, &value, sizeof (bits));
+        __atomic_store_n (reinterpret_cast<std::int64_t*> (storage), bits, __ATOMIC_SEQ_CST);
     }
 
     /** Runs body with the channel's lock held, when the channel has one. */

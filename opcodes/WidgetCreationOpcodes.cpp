@@ -64,7 +64,7 @@ int CreateWidget::init()
 
     if (channel.isNotEmpty() && automatableTypes().contains (WidgetTree::getString (node, PropertyIds::type)))
         if (auto* storage = channelStorage<MYFLT> (channel.toRawUTF8(), ChannelAccess::readControl))
-            *storage = WidgetTree::getNumber (node, PropertyIds::value);
+            ChannelAccess::storeControl (storage, WidgetTree::getNumber (node, PropertyIds::value));
 
     if (auto* holder = WidgetSnapshotHolder::getOrCreate (csound))
         holder->postNode (node);

@@ -20,7 +20,7 @@ namespace WidgetOpcodeSupport
         if (storage == nullptr)
             return false;
 
-        *storage = value;
+        ChannelAccess::storeControl (storage, value);
         return true;
     }
 
