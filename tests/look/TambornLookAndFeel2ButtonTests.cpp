@@ -231,3 +231,46 @@ TEST (TambornLookAndFeel2Buttons, DisabledToggleTextIsDrawnAtHalfOpacity)
     EXPECT_EQ (strongest (enabled), 255);
     EXPECT_NEAR (strongest (disabled), 128, 2);
 }
+
+TEST (TambornLookAndFeel2Buttons, TogglesDrawnOneAfterAnotherEachShowTheirOwnSizeStateColourAndShape)
+{
+    // One look-and-feel paints toggles that differ in one thing at a time, then the first again;
+    // each must match the same toggle drawn by a look-and-feel that has drawn nothing before.
+    TestButton<juce::ToggleButton> shared (30, 20);
+
+    const struct
+    {
+        int width, height;
+        bool on;
+        juce::Colour colour;
+        bool rectangle;
+        int corners;
+    } cases[] {
+        { 30, 20, false, body, true, 2 },
+        { 30, 20, true, body, true, 2 },
+        { 30, 20, false, juce::Colours::green, true, 2 },
+        { 30, 20, false, body, false, 2 },
+        { 30, 20, false, body, true, 8 },
+        { 40, 20, false, body, true, 2 },
+        { 30, 25, false, body, true, 2 },
+        { 30, 20, false, body, true, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        TestButton<juce::ToggleButton> fresh (c.width, c.height);
+        for (auto* button : { &shared.button, &fresh.button })
+        {
+            button->setSize (c.width, c.height);
+            button->setToggleState (c.on, juce::dontSendNotification);
+            button->setColour (juce::TextButton::buttonColourId, c.colour);
+            button->getProperties().set ("shape", c.rectangle);
+            button->getProperties().set ("corners", c.corners);
+        }
+
+        const auto drawn = shared.toggle();
+        EXPECT_EQ (LookTest::countDifferingPixels (drawn, fresh.toggle()), 0)
+            << c.width << "x" << c.height << " on " << c.on << " colour " << c.colour.toString() << " rectangle "
+            << c.rectangle << " corners " << c.corners;
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 /** The program's default look-and-feel, and the classic look of the widgets that own one.
 
     Every drawing operation reads the widget's appearance from three places only: the named
@@ -148,6 +150,20 @@ private:
 
     /** The white sheen along the top and left edges of drawn buttons and toggles. */
     static void drawSheen (juce::Graphics&, juce::Rectangle<float> area, float height, float opacity, float cornerSize);
+
+    /** drawToggleImage's picture, drawn once for each set of arguments and then shared: a form
+        of many alike toggles paints them all from one picture. Message thread. */
+    const juce::Image& sharedToggleImage (int width, int height, bool isOn, juce::Colour colour, bool isRectangle, int cornerSize);
+
+    struct ToggleImage
+    {
+        int width, height, cornerSize;
+        bool isOn, isRectangle;
+        juce::Colour colour;
+        juce::Image picture;
+    };
+
+    std::vector<ToggleImage> toggleImages;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornLookAndFeel2)
 };

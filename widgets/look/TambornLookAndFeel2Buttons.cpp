@@ -117,6 +117,24 @@ void TambornLookAndFeel2::drawButtonText (juce::Graphics& g, juce::TextButton& b
                           juce::Justification::centred, 2);
 }
 
+const juce::Image& TambornLookAndFeel2::sharedToggleImage (int width, int height, bool isOn, juce::Colour colour,
+                                                          bool isRectangle, int cornerSize)
+{
+    for (const auto& entry : toggleImages)
+        if (entry.width == width && entry.height == height && entry.isOn == isOn && entry.colour == colour
+            && entry.isRectangle == isRectangle && entry.cornerSize == cornerSize)
+            return entry.picture;
+
+    // Forms have a few kinds of toggle; one whose toggles all differ keeps the newest pictures.
+    constexpr size_t maxPictures = 32;
+    if (toggleImages.size() >= maxPictures)
+        toggleImages.erase (toggleImages.begin());
+
+    toggleImages.push_back ({ width, height, cornerSize, isOn, isRectangle, colour,
+                              drawToggleImage ((float) width, (float) height, isOn, colour, isRectangle, (float) cornerSize) });
+    return toggleImages.back().picture;
+}
+
 void TambornLookAndFeel2::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
     const auto width = button.getWidth();
@@ -141,7 +159,7 @@ void TambornLookAndFeel2::drawToggleButton (juce::Graphics& g, juce::ToggleButto
     {
         const auto toggleWidth = button.getButtonText().isNotEmpty() ? height : width;
         const auto body = button.findColour (isOn ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
-        const auto picture = drawToggleImage ((float) toggleWidth, (float) height, isOn, body, isRectangle, (float) corners);
+        const auto& picture = sharedToggleImage (toggleWidth, height, isOn, body, isRectangle, corners);
 
         g.setOpacity (body.getFloatAlpha());
         g.drawImageAt (picture, 0, 0);
