@@ -7,5 +7,6 @@
     host's working folder is; an absolute one stands as it is. */
 inline juce::File fileBesideDocument (EditorServices& editor, const juce::String& name)
 {
-    return editor.getProcessor().csdFile.getParentDirectory().getChildFile (name);
+    // Not csdFile: a document that imports files compiles from a run file in a private folder.
+    return editor.getProcessor().documentFile.getParentDirectory().getChildFile (name);
 }

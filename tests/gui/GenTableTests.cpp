@@ -539,6 +539,24 @@ TEST_F (GenTableWidget, ARelativeFileLiesBesideTheDocumentAndWhatIsMissingIsSaid
     EXPECT_EQ (found.tableManager.getTableAt (0)->getNumberOfValues(), 2205);
     closeEditor();
 
+    // A document that imports files compiles from a run file in a private folder; its own
+    // files still lie beside it.
+    scratch.write ("more.txt", "label bounds(0, 0, 10, 10), channel(\"extra\"), text(\"x\")");
+    loadDocument (tableDocument ("gentable bounds(0, 0, 400, 300), tableNumber(1), file(\"sounds/tone.wav\")",
+                                 "giTable ftgen 1, 0, 16, -7, 0, 16, 1")
+                      .replace ("form size(400, 300)", "form size(400, 300), import(\"more.txt\")"));
+    ASSERT_NE (processor->csdFile, document) << "the import makes a run file";
+    for (int round = 0; round < 2; ++round)
+    {
+        auto* imported = findGenTable (openEditor());
+        ASSERT_NE (imported, nullptr);
+        renderBlocks (2);
+        runMessageLoopFor (20);
+        ASSERT_EQ (imported->tableManager.getNumberOfTables(), 2) << round;
+        EXPECT_EQ (imported->tableManager.getTableAt (0)->getNumberOfValues(), 2205) << round;
+        closeEditor();
+    }
+
     processor->drainConsoleMessages();
     open ("gentable bounds(0, 0, 400, 300), tableNumber(7, 1), file(\"sounds/none.wav\")", "giTable ftgen 1, 0, 16, -7, 0, 16, 1");
     previous.setAsCurrentWorkingDirectory();
