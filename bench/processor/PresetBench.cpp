@@ -2,11 +2,11 @@
 // against reading and writing that file once with the JSON library, in one run.
 #include "../RatioReporter.h"
 
+#include "BenchDocument.h"
+
 #include <TambornPluginProcessor.h>
 
 #include <benchmark/benchmark.h>
-
-#include <stdlib.h>
 
 namespace
 {
@@ -17,22 +17,18 @@ namespace
         presetCount presets of every slider, and a copy of that file for the reference. */
     struct LargePresetFile
     {
-        LargePresetFile()
+        static juce::String sliders()
         {
-            auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("tamborn_preset_bench_XXXXXX").getFullPathName().toStdString();
-            folder = juce::File (juce::String (::mkdtemp (path.data())));
-
             juce::String gui = "form caption(\"Bench\") size(1000, 1000)\n";
             for (int i = 0; i < widgetCount; ++i)
                 gui << "rslider bounds(" << (i % 20) * 50 << ", " << (i / 20) * 40 << ", 40, 40), channel(\"c" << i
                     << "\"), range(0, 1, 0.5)\n";
+            return gui;
+        }
 
-            const auto document = folder.getChildFile ("Bench.csd");
-            document.replaceWithText ("<Tamborn>\n" + gui + "</Tamborn>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d\n</CsOptions>\n"
-                                      "<CsInstruments>\nksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\nouts a(0), a(0)\nendin\n"
-                                      "</CsInstruments>\n<CsScore>\ni1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n");
-
+        /** Writes the preset file and its copy into folder; the name of the first. */
+        static juce::File writePresetFiles (const juce::File& folder)
+        {
             nlohmann::json presets = nlohmann::json::object();
             juce::Random random (26);
             for (int p = 1; p <= presetCount; ++p)
@@ -50,19 +46,13 @@ namespace
             for (const auto* name : { "Bench.snaps", "Reference.snaps" })
                 folder.getChildFile (name).replaceWithData (withReturns.data(), withReturns.size());
 
-            presetFile = folder.getChildFile ("Bench.snaps");
-            referenceFile = folder.getChildFile ("Reference.snaps");
-            processor = std::make_unique<TambornPluginProcessor> (document, TambornPluginProcessor::busLayoutFromCsd (document));
+            return folder.getChildFile ("Bench.snaps");
         }
 
-        ~LargePresetFile()
-        {
-            processor.reset();
-            folder.deleteRecursively();
-        }
-
-        juce::File folder, presetFile, referenceFile;
-        std::unique_ptr<TambornPluginProcessor> processor;
+        BenchDocument file { "tamborn_preset_bench", sliders() };
+        juce::File presetFile = writePresetFiles (file.folder);
+        juce::File referenceFile = file.folder.getChildFile ("Reference.snaps");
+        std::unique_ptr<TambornPluginProcessor> processor = file.makeProcessor();
     };
 
     LargePresetFile& largeFile()

@@ -1,8 +1,6 @@
-#include <TambornPluginProcessor.h>
+#include "BenchDocument.h"
 
 #include <benchmark/benchmark.h>
-
-#include <stdlib.h>
 
 namespace
 {
@@ -11,32 +9,17 @@ namespace
     /** A processor over a document of widgetCount sliders, in a folder of its own. */
     struct LargeDocument
     {
-        LargeDocument()
+        static juce::String sliders()
         {
-            auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("tamborn_state_bench_XXXXXX").getFullPathName().toStdString();
-            folder = juce::File (juce::String (::mkdtemp (path.data())));
-
             juce::String gui = "form caption(\"Bench\") size(1000, 1000)\n";
             for (int i = 0; i < widgetCount; ++i)
                 gui << "rslider bounds(" << (i % 20) * 50 << ", " << (i / 20) * 40 << ", 40, 40), channel(\"c" << i
                     << "\"), range(0, 1, " << juce::String (i / static_cast<double> (widgetCount), 3) << ")\n";
-
-            const auto document = folder.getChildFile ("Bench.csd");
-            document.replaceWithText ("<Tamborn>\n" + gui + "</Tamborn>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d\n</CsOptions>\n"
-                                      "<CsInstruments>\nksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\nouts a(0), a(0)\nendin\n"
-                                      "</CsInstruments>\n<CsScore>\ni1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n");
-            processor = std::make_unique<TambornPluginProcessor> (document, TambornPluginProcessor::busLayoutFromCsd (document));
+            return gui;
         }
 
-        ~LargeDocument()
-        {
-            processor.reset();
-            folder.deleteRecursively();
-        }
-
-        juce::File folder;
-        std::unique_ptr<TambornPluginProcessor> processor;
+        BenchDocument file { "tamborn_state_bench", sliders() };
+        std::unique_ptr<TambornPluginProcessor> processor = file.makeProcessor();
     };
 
     // Reported per widget: the time of one save or restore divided by the widget count.

@@ -2,6 +2,8 @@
 // least any pass can do: reading the same channel values through their storage.
 #include "../RatioReporter.h"
 
+#include "BenchDocument.h"
+
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -9,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <stdlib.h>
 
 namespace
 {
@@ -18,12 +19,8 @@ namespace
     /** A processor over widgetCount knobs, buttons, combo boxes and check boxes in turn. */
     struct MixedDocument
     {
-        MixedDocument()
+        static juce::String mixedWidgets()
         {
-            auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("tamborn_sync_bench_XXXXXX").getFullPathName().toStdString();
-            folder = juce::File (juce::String (::mkdtemp (path.data())));
-
             static const char* const kinds[] { "rslider", "button", "combobox", "checkbox" };
             juce::String gui = "form caption(\"Bench\") size(1800, 1420)\n";
             for (int i = 0; i < widgetCount; ++i)
@@ -33,13 +30,11 @@ namespace
                     gui << ", items(\"One\", \"Two\", \"Three\")";
                 gui << "\n";
             }
+            return gui;
+        }
 
-            const auto document = folder.getChildFile ("Bench.csd");
-            document.replaceWithText ("<Tamborn>\n" + gui + "</Tamborn>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d\n</CsOptions>\n"
-                                      "<CsInstruments>\nksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\nouts a(0), a(0)\nendin\n"
-                                      "</CsInstruments>\n<CsScore>\ni1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n");
-            processor = std::make_unique<TambornPluginProcessor> (document, TambornPluginProcessor::busLayoutFromCsd (document));
-
+        MixedDocument()
+        {
             for (const auto& widget : processor->widgetTree)
             {
                 const auto channel = WidgetTree::getString (widget, PropertyIds::channel);
@@ -54,14 +49,8 @@ namespace
             processor->pullChannelValues();
         }
 
-        ~MixedDocument()
-        {
-            processor.reset();
-            folder.deleteRecursively();
-        }
-
-        juce::File folder;
-        std::unique_ptr<TambornPluginProcessor> processor;
+        BenchDocument file { "tamborn_sync_bench", mixedWidgets() };
+        std::unique_ptr<TambornPluginProcessor> processor = file.makeProcessor();
         std::vector<MYFLT*> channels;
     };
 
