@@ -7,6 +7,8 @@ HoverTooltips::HoverTooltips (juce::Component& editor)
 
 HoverTooltips::~HoverTooltips()
 {
+    stopTimer();
+
     for (auto& window : windows)
         if (window != nullptr)
             window->removeMouseListener (this);
@@ -22,6 +24,8 @@ void HoverTooltips::hold()
 {
     if (tooltipWindow == nullptr)
         tooltipWindow = std::make_unique<juce::SharedResourcePointer<juce::TooltipWindow>>();
+
+    startTimer (restBeforeReleaseMs);
 }
 
 void HoverTooltips::mouseExit (const juce::MouseEvent& event)
@@ -33,5 +37,18 @@ void HoverTooltips::mouseExit (const juce::MouseEvent& event)
         if (window != nullptr && window->isShowing() && window->getScreenBounds().contains (position))
             return;
 
+    release();
+}
+
+void HoverTooltips::timerCallback()
+{
+    // A tip showing stays until the pointer moves on; the window hides it then.
+    if (tooltipWindow == nullptr || ! tooltipWindow->get().isVisible())
+        release();
+}
+
+void HoverTooltips::release()
+{
+    stopTimer();
     tooltipWindow.reset();
 }

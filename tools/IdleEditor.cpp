@@ -6,7 +6,6 @@
 #include <atomic>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -30,33 +29,18 @@ namespace
             juce::dispatchNextMessageOnSystemQueue (false);
     }
 
-    /** CPU time of each thread of this process so far, in ms, by thread id. */
+    /** CPU time of each thread of this process so far, in ms, by thread id: the scheduler's
+        nanosecond count, as the clock ticks of a thread's stat file are too coarse for an idle one. */
     std::map<long, double> threadTimes()
     {
         std::map<long, double> times;
-        const auto ticksPerMs = static_cast<double> (::sysconf (_SC_CLK_TCK)) / 1000.0;
 
         for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
         {
-            std::ifstream stat (entry.getFile().getChildFile ("stat").getFullPathName().toStdString());
-            std::string text ((std::istreambuf_iterator<char> (stat)), std::istreambuf_iterator<char>());
-            const auto close = text.rfind (')');
-            if (close == std::string::npos)
-                continue;
-
-            // After the name: state is field 3; utime and stime are fields 14 and 15.
-            std::istringstream fields (text.substr (close + 2));
-            std::string field;
-            double utime = 0.0, stime = 0.0;
-            for (int number = 3; number <= 15 && fields >> field; ++number)
-            {
-                if (number == 14)
-                    utime = std::stod (field);
-                else if (number == 15)
-                    stime = std::stod (field);
-            }
-
-            times[entry.getFile().getFileName().getLargeIntValue()] = (utime + stime) / ticksPerMs;
+            std::ifstream schedstat (entry.getFile().getChildFile ("schedstat").getFullPathName().toStdString());
+            double runNanoseconds = 0.0;
+            if (schedstat >> runNanoseconds)
+                times[entry.getFile().getFileName().getLargeIntValue()] = runNanoseconds / 1.0e6;
         }
 
         return times;

@@ -322,10 +322,24 @@ TEST_F (EditorLifecycle, TheTooltipWindowComesWithThePointerAndGoesWithIt)
     auto* button = editor.findComponentByName ("go");
     ASSERT_NE (button, nullptr);
     const auto centre = button->getScreenBounds().getCentre();
-    moveServerPointer (centre.x, centre.y);
-    for (int waited = 0; waited < 3000 && ! tipShows(); waited += 50)
-        runMessageLoopFor (50);
-    EXPECT_TRUE (tipShows()) << "the button's tip shows while the pointer rests on it";
+    const auto empty = editor.getScreenBounds().getCentre();
+    const auto restLonger = HoverTooltips::restBeforeReleaseMs + 500;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        moveServerPointer (empty.x, empty.y);
+        runMessageLoopFor (100);
+        EXPECT_TRUE (editor.tooltips.isHoldingTooltipWindow()) << "round " << round;
+        runMessageLoopFor (restLonger);
+        EXPECT_FALSE (editor.tooltips.isHoldingTooltipWindow()) << "let go while the pointer rests where no tip is, round " << round;
+
+        moveServerPointer (centre.x, centre.y);
+        for (int waited = 0; waited < 3000 && ! tipShows(); waited += 50)
+            runMessageLoopFor (50);
+        EXPECT_TRUE (tipShows()) << "the button's tip shows while the pointer rests on it, round " << round;
+        runMessageLoopFor (restLonger);
+        EXPECT_TRUE (tipShows()) << "and stays while it rests there, round " << round;
+    }
 
     moveServerPointer (900, 900);
     runMessageLoopFor (300);
