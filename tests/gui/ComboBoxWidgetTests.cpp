@@ -169,12 +169,30 @@ TEST_F (ComboBoxWidgets, APresetChoiceLoadsThePresetAndChoosingItAgainReloadsIt)
 
 TEST_F (ComboBoxWidgets, TheTooltipIsThePopupTextAndColoursFollowTheNode)
 {
-    load ("form size(400, 300)\ncombobox bounds(10, 10, 120, 25), channel(\"c\"), popupText(\"Pick one\"), colour(255, 0, 0)");
-    openEditor();
-    auto& combo = box ("c");
-    EXPECT_EQ (combo.getTooltip(), "Pick one");
-    EXPECT_EQ (combo.findColour (juce::ComboBox::backgroundColourId), juce::Colour (255, 0, 0));
+    load ("form size(400, 300)\ncombobox bounds(10, 10, 120, 25), channel(\"c\"), popupText(\"Pick one\"), colour(255, 0, 0), "
+          "fontColour(0, 255, 0), items(\"One\", \"Two\")");
+    const auto labelTextColour = [] (juce::ComboBox& combo)
+    {
+        for (auto* child : combo.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label->findColour (juce::Label::textColourId);
+        return juce::Colour();
+    };
 
-    WidgetTree::setString (widget ("c"), PropertyIds::colour, juce::Colour (0, 0, 255).toString());
-    EXPECT_EQ (combo.findColour (juce::ComboBox::backgroundColourId), juce::Colour (0, 0, 255));
+    for (int round = 0; round < 2; ++round)
+    {
+        openEditor();
+        auto& combo = box ("c");
+        EXPECT_EQ (combo.getTooltip(), "Pick one");
+        const auto background = round == 0 ? juce::Colour (255, 0, 0) : juce::Colour (0, 0, 255);
+        const auto text = round == 0 ? juce::Colour (0, 255, 0) : juce::Colour (255, 255, 0);
+        EXPECT_EQ (combo.findColour (juce::ComboBox::backgroundColourId), background) << "round " << round;
+        EXPECT_EQ (labelTextColour (combo), text) << "the shown text takes the font colour, round " << round;
+
+        WidgetTree::setString (widget ("c"), PropertyIds::colour, juce::Colour (0, 0, 255).toString());
+        WidgetTree::setString (widget ("c"), PropertyIds::fontColour, juce::Colour (255, 255, 0).toString());
+        EXPECT_EQ (combo.findColour (juce::ComboBox::backgroundColourId), juce::Colour (0, 0, 255));
+        EXPECT_EQ (labelTextColour (combo), juce::Colour (255, 255, 0)) << "round " << round;
+        closeEditor();
+    }
 }

@@ -3,6 +3,7 @@
 #include "WidgetTestHelpers.h"
 
 #include <TambornButton.h>
+#include <TambornComboBox.h>
 #include <TambornSlider.h>
 
 namespace
@@ -142,5 +143,31 @@ TEST_F (DocumentTypeface, AFlatSlidersValuePopupKeepsTheFace)
 
         closeEditor();
         renderBlocks (2);
+    }
+}
+
+TEST_F (DocumentTypeface, AComboBoxShowsItsItemInTheFaceOnceTheEditorShows)
+{
+    const auto boxIn = [this] (const juce::String& formExtra)
+    {
+        load ("form size(300, 200)" + formExtra + "\ncombobox bounds(10, 10, 160, 30), channel(\"pick\"), text(\"Megafig\", \"Two\"), value(1)");
+        renderBlocks (2);
+        auto& editor = openEditor();
+        // On the desktop, as in a host, the box meets the hierarchy changes a shown editor goes through.
+        editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor.setVisible (true);
+        runMessageLoopFor (50);
+        auto image = drawn (findWidget<TambornComboBox> (editor, "pick"));
+        editor.removeFromDesktop();
+        closeEditor();
+        return image;
+    };
+
+    const auto sans = boxIn ({});
+    for (int round = 0; round < 2; ++round)
+    {
+        const auto face = boxIn (typeface);
+        EXPECT_GT (brightPixels (face), 20) << round;
+        EXPECT_FALSE (samePixels (face, sans)) << "the item is drawn in the document's face, round " << round;
     }
 }

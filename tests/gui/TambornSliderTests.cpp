@@ -280,6 +280,8 @@ TEST_F (SliderWidget, TheBubbleOfAMoveStaysHiddenWhileThePointerRests)
         const auto rest = widget.slider.getScreenBounds().getCentre();
 
         // A real move shows the bubble; it hides 100 ms later and fades for 250 ms.
+        moveServerPointer (rest.x - 4, rest.y);
+        runMessageLoopFor (50);
         moveServerPointer (rest.x, rest.y);
         runMessageLoopFor (200);
         ASSERT_NE (widget.popupBubble, nullptr);
@@ -300,6 +302,23 @@ TEST_F (SliderWidget, TheBubbleOfAMoveStaysHiddenWhileThePointerRests)
 
         widget.popupBubble->setLookAndFeel (nullptr);
     }
+
+    // The window going away and coming back under the resting pointer moves nothing.
+    auto& knob = slider ("knob");
+    const auto onKnob = knob.slider.getScreenBounds().getCentre();
+    BubblePaintCounter bubblePaints;
+    knob.popupBubble->setLookAndFeel (&bubblePaints);
+    for (int round = 0; round < 2; ++round)
+    {
+        editor.setVisible (false);
+        runMessageLoopFor (100);
+        moveServerPointer (onKnob.x, onKnob.y);
+        runMessageLoopFor (100);
+        editor.setVisible (true);
+        runMessageLoopFor (600);
+        EXPECT_EQ (bubblePaints.paints, 0) << "round " << round;
+    }
+    knob.popupBubble->setLookAndFeel (nullptr);
 
     editor.removeFromDesktop();
 }

@@ -89,8 +89,8 @@ void SliderThumb::mouseUp (const juce::MouseEvent&)
 
 void SliderThumb::mouseEnter (const juce::MouseEvent& event)
 {
-    if (isEnabled() && owner->showPopup && owner->pointerMoved (event))
-        owner->showValuePopup (500);
+    // As for the slider: an enter alone is no movement.
+    owner->pointerMoved (event);
 }
 
 void SliderThumb::mouseMove (const juce::MouseEvent& event)

@@ -9,6 +9,8 @@
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
+#include <utility>
+
 namespace
 {
     bool isNumberText (const juce::String& text)
@@ -17,20 +19,48 @@ namespace
     }
 }
 
+template <typename Changes>
+void TambornComboBox::withOneLabelRebuild (Changes&& changes)
+{
+    {
+        const juce::ScopedValueSetter<bool> defer (labelRebuildsDeferred, true);
+        changes();
+    }
+
+    if (std::exchange (labelRebuildPending, false))
+        lookAndFeelChanged();
+}
+
+void TambornComboBox::lookAndFeelChanged()
+{
+    // A colour change comes here too, through the framework's colourChanged().
+    if (labelRebuildsDeferred)
+    {
+        labelRebuildPending = true;
+        return;
+    }
+
+    juce::ComboBox::lookAndFeelChanged();
+}
+
 TambornComboBox::TambornComboBox (juce::ValueTree widgetNode, EditorServices& editor)
     : TambornWidgetBase (&editor),
       widgetData (widgetNode)
 {
-    setLookAndFeel (&lookAndFeel);
     widgetData.addListener (this);
+    lookAndFeel.customFont = editor.getProcessor().customTypeface;
 
-    applyColours();
-    const auto menuColour = juce::Colour::fromString (WidgetTree::getString (widgetData, PropertyIds::menuColour));
-    setColour (juce::ComboBox::outlineColourId, juce::Colour::fromString (WidgetTree::getString (widgetData, PropertyIds::outlineColour)));
-    setColour (juce::PopupMenu::highlightedTextColourId, menuColour.withAlpha (static_cast<juce::uint8> (128)));
-    lookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, menuColour.withAlpha (static_cast<juce::uint8> (128)));
+    withOneLabelRebuild ([this]
+    {
+        setLookAndFeel (&lookAndFeel);
+        applyColours();
+        const auto menuColour = juce::Colour::fromString (WidgetTree::getString (widgetData, PropertyIds::menuColour));
+        setColour (juce::ComboBox::outlineColourId, juce::Colour::fromString (WidgetTree::getString (widgetData, PropertyIds::outlineColour)));
+        setColour (juce::PopupMenu::highlightedTextColourId, menuColour.withAlpha (static_cast<juce::uint8> (128)));
+        lookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, menuColour.withAlpha (static_cast<juce::uint8> (128)));
+        labelRebuildPending = true;
+    });
     tooltipText = WidgetTree::getString (widgetData, PropertyIds::popupText);
-    lookAndFeelChanged();
     setEditableText (false);
     setTextWhenNothingSelected ({});
     setWantsKeyboardFocus (false);
@@ -68,12 +98,12 @@ TambornComboBox::TambornComboBox (juce::ValueTree widgetNode, EditorServices& ed
             setSelectedItemIndex ((current.has_value() ? static_cast<int> (*current) : intValue) - 1, juce::dontSendNotification);
         }
     }
-
-    lookAndFeel.customFont = editor.getProcessor().customTypeface;
 }
 
 TambornComboBox::~TambornComboBox()
 {
+    // A box that goes needs no new label.
+    labelRebuildsDeferred = true;
     setLookAndFeel (nullptr);
     widgetData.removeListener (this);
 }
@@ -382,7 +412,7 @@ void TambornComboBox::valueTreePropertyChanged (juce::ValueTree&, const juce::Id
         return;
     }
 
-    applyColours();
+    withOneLabelRebuild ([this] { applyColours(); });
     tooltipText = popupTextForValue (widgetData);
 
     if (! isPresetCombo && (property == PropertyIds::currentDir || property == PropertyIds::populate || property == PropertyIds::update))

@@ -27,6 +27,11 @@ public:
     void showCurrentPreset (const juce::String& presetName) override;
 
     juce::String getTooltip() override { return tooltipText; }
+    void lookAndFeelChanged() override;
+    /** The box draws with a look-and-feel of its own, which a new parent does not change: the
+        framework's new label for each change above it is left out (each costs the display
+        server round trips once the editor shows). */
+    void parentHierarchyChanged() override {}
 
     /** Loads the preset of the selected item again: choosing the selected item is no change
         to the framework, so that item carries this as its action. */
@@ -47,6 +52,10 @@ private:
     bool isPresetChoice() const;
     juce::File documentFolder() const;
     void applyColours();
+    /** Runs a batch of look and colour changes with one rebuild of the box's label after it,
+        where the framework would make a new label for each change. */
+    template <typename Changes>
+    void withOneLabelRebuild (Changes&& changes);
     void fillZoomSteps();
     void fillFileLines();
     void fillPresetNames();
@@ -60,6 +69,8 @@ private:
     juce::String tooltipText;
     /** Set while the box writes its own node, whose changes would otherwise rebuild it again. */
     bool writingNode = false;
+    bool labelRebuildsDeferred = false;
+    bool labelRebuildPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornComboBox)
 };

@@ -602,7 +602,8 @@ void TambornSlider::onInnerValueChange()
     }
 }
 
-void TambornSlider::mouseEnter (const juce::MouseEvent& event) { if (showPopup && pointerMoved (event)) showValuePopup (100); }
+// An enter alone is no movement: a window that opens under a resting pointer sends one too.
+void TambornSlider::mouseEnter (const juce::MouseEvent& event) { pointerMoved (event); }
 void TambornSlider::mouseMove (const juce::MouseEvent& event)  { if (showPopup && pointerMoved (event)) showValuePopup (100); }
 void TambornSlider::mouseDown (const juce::MouseEvent&)  { if (showPopup) showValuePopup (1000); }
 void TambornSlider::mouseDrag (const juce::MouseEvent&)  { if (showPopup) showValuePopup (10); }
