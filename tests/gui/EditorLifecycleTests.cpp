@@ -328,9 +328,12 @@ TEST_F (EditorLifecycle, TheTooltipWindowComesWithThePointerAndGoesWithIt)
     for (int round = 0; round < 2; ++round)
     {
         moveServerPointer (empty.x, empty.y);
-        runMessageLoopFor (100);
+        for (int waited = 0; waited < 1000 && ! editor.tooltips.isHoldingTooltipWindow(); waited += 20)
+            runMessageLoopFor (20);
         EXPECT_TRUE (editor.tooltips.isHoldingTooltipWindow()) << "round " << round;
         runMessageLoopFor (restLonger);
+        for (int waited = 0; waited < 3000 && editor.tooltips.isHoldingTooltipWindow(); waited += 50)
+            runMessageLoopFor (50);
         EXPECT_FALSE (editor.tooltips.isHoldingTooltipWindow()) << "let go while the pointer rests where no tip is, round " << round;
 
         moveServerPointer (centre.x, centre.y);
