@@ -7,8 +7,6 @@ HoverTooltips::HoverTooltips (juce::Component& editor)
 
 HoverTooltips::~HoverTooltips()
 {
-    stopTimer();
-
     for (auto& window : windows)
         if (window != nullptr)
             window->removeMouseListener (this);
@@ -42,8 +40,9 @@ void HoverTooltips::mouseExit (const juce::MouseEvent& event)
 
 void HoverTooltips::timerCallback()
 {
-    // A tip showing stays until the pointer moves on; the window hides it then.
-    if (tooltipWindow == nullptr || ! tooltipWindow->get().isVisible())
+    // The timer runs only while the window is held. A tip showing stays until the pointer
+    // moves on; the window hides it then.
+    if (! tooltipWindow->get().isVisible())
         release();
 }
 
