@@ -92,7 +92,8 @@ namespace WidgetTree
         set (id::orientation, vertical ? "vertical" : "horizontal");
         set (id::type, getProperty (node, id::name).toString());
         set.appendLineNumberToName();
-        set.colour (id::overlayColour, juce::Colours::transparentBlack);
+        // Deliberately an empty text: a meter without its own cover colour covers in the form's.
+        set (id::overlayColour, "");
         set (id::meterColour, meterColours);
         set.colour (id::outlineColour, juce::Colours::white);
         set (id::outlineThickness, 1);

@@ -124,3 +124,47 @@ TEST_F (Meter, TheExampleDocumentsMeterFollowsTheOutputLevel)
     EXPECT_GT (WidgetTree::getNumber (widget ("level"), PropertyIds::value), 0.05f);
     EXPECT_LT (meter->overlay.getWidth(), silentCover);
 }
+
+TEST_F (Meter, WithoutAnOverlayColourTheFormCoversThePartBeyondTheLevel)
+{
+    const juce::Colour form (20, 40, 60), bar (juce::Colours::lime), blue (0, 0, 255);
+    struct Case { const char* line; juce::Colour beyond; };
+    // The orchestra drives the level; the meters draw their one default colour, lime.
+    const Case cases[] {
+        { "hmeter bounds(10, 10, 100, 16)", form },
+        { "vmeter bounds(10, 10, 16, 100)", form },
+        { "hmeter bounds(10, 10, 100, 16), overlayColour(0, 0, 255)", blue },
+        { "hmeter bounds(10, 10, 100, 16), overlayColour(0, 0, 0, 0)", bar },
+    };
+
+    for (const auto& [line, beyond] : cases)
+    {
+        load ("form size(200, 200), colour(20, 40, 60)\n" + juce::String (line) + ", channel(\"level\"), corners(0)",
+              "kLevel chnget \"wanted\"\ntambornSetValue \"level\", kLevel, metro(200)");
+        const bool vertical = juce::String (line).startsWith ("vmeter");
+
+        for (int round = 0; round < 2; ++round)
+        {
+            openEditor();
+            for (const auto level : { 0.25f, 0.75f })
+            {
+                setChannel ("wanted", level);
+                for (int block = 0; block < 100 && WidgetTree::getNumber (widget ("level"), PropertyIds::value) != level; ++block)
+                {
+                    renderBlocks (1);
+                    runMessageLoopFor (10);
+                }
+                ASSERT_NEAR (WidgetTree::getNumber (widget ("level"), PropertyIds::value), level, 1.0e-6) << line;
+
+                // Five pixels either side of the level's edge, along the meter's axis.
+                const auto edge = 10 + static_cast<int> (vertical ? (1.0f - level) * 100.0f : level * 100.0f);
+                const auto image = snapshot();
+                const auto at = [&image, vertical] (int along) { return vertical ? image.getPixelAt (18, along) : image.getPixelAt (along, 18); };
+                const auto trace = juce::String (line) + ", level " + juce::String (level) + ", round " + juce::String (round);
+                EXPECT_EQ (at (vertical ? edge + 5 : edge - 5), bar) << trace;
+                EXPECT_EQ (at (vertical ? edge - 5 : edge + 5), beyond) << trace;
+            }
+            closeEditor();
+        }
+    }
+}

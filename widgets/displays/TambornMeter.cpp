@@ -1,5 +1,6 @@
 #include "TambornMeter.h"
 
+#include <EditorServices.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -8,6 +9,16 @@ namespace
     juce::Colour colourProperty (juce::ValueTree node, const juce::Identifier& property)
     {
         return juce::Colour::fromString (WidgetTree::getString (node, property));
+    }
+
+    /** The document's overlayColour, or the form's colour when the line names none, so that
+        the part beyond the level never shows the bar through a clear cover. */
+    juce::Colour coverColour (juce::ValueTree node, EditorServices& editor)
+    {
+        if (WidgetTree::getString (node, PropertyIds::overlayColour).isNotEmpty())
+            return colourProperty (node, PropertyIds::overlayColour);
+
+        return colourProperty (editor.findWidgetNodeForComponent ("form"), PropertyIds::colour);
     }
 }
 
@@ -28,7 +39,7 @@ TambornMeter::TambornMeter (juce::ValueTree widgetNode, EditorServices& editor)
       outlineThickness (WidgetTree::getNumber (widgetNode, PropertyIds::outlineThickness)),
       cornerSize (static_cast<int> (WidgetTree::getNumber (widgetNode, PropertyIds::corners))),
       vertical (WidgetTree::getString (widgetNode, PropertyIds::orientation) == "vertical"),
-      overlay (colourProperty (widgetNode, PropertyIds::overlayColour))
+      overlay (coverColour (widgetNode, editor))
 {
     setName (WidgetTree::getString (node, PropertyIds::name));
     node.addListener (this);
@@ -111,6 +122,6 @@ void TambornMeter::valueTreePropertyChanged (juce::ValueTree&, const juce::Ident
     }
 
     // The cover shows a new colour at its next repaint.
-    overlay.colour = colourProperty (node, PropertyIds::overlayColour);
+    overlay.colour = coverColour (node, *owner);
     onCommonPropertyChanged (*this, node, property);
 }

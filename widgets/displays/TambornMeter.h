@@ -3,8 +3,8 @@
 #include <TambornWidgetBase.h>
 
 /** The "hmeter" and "vmeter" widget: a level between 0 and 1 shown as a gradient of the
-    meter colours inside a frame, with a cover in the overlay colour over the part beyond
-    the level. The orchestra or the host moves it through the node's value. */
+    meter colours inside a frame, with a cover in the overlay colour (the form's colour when
+    the line names none) over the part beyond the level. The orchestra or the host moves it through the node's value. */
 class TambornMeter : public juce::Component,
                      public juce::ValueTree::Listener,
                      public TambornWidgetBase
