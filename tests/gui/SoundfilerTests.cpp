@@ -35,12 +35,19 @@ protected:
     TambornSoundfiler& openView (const juce::String& file, const juce::String& channels = "channel(\"start\", \"length\")")
     {
         load ("form size(420, 220)\nsoundfiler bounds(0, 0, 400, 200), file(\"" + file + "\"), " + channels);
+        return *reopenEditorsView();
+    }
+
+    /** Closes the editor, opens it again and finds its view. */
+    TambornSoundfiler* reopenEditorsView()
+    {
+        closeEditor();
         TambornSoundfiler* found = nullptr;
         for (auto* component : openEditor().widgetComponents)
             if (auto* view = dynamic_cast<TambornSoundfiler*> (component))
                 found = view;
         EXPECT_NE (found, nullptr);
-        return *found;
+        return found;
     }
 };
 
@@ -152,11 +159,7 @@ TEST_F (SoundfilerWidget, PropertyChangesAndSelectionsKeepTheVisibleRange)
 
     for (int round = 0; round < 2; ++round)
     {
-        closeEditor();
-        TambornSoundfiler* found = nullptr;
-        for (auto* component : openEditor().widgetComponents)
-            if (auto* candidate = dynamic_cast<TambornSoundfiler*> (component))
-                found = candidate;
+        auto* found = reopenEditorsView();
         ASSERT_NE (found, nullptr);
         auto& waveform = found->soundfiler;
         const auto shown = waveform.visibleRange;
@@ -182,5 +185,51 @@ TEST_F (SoundfilerWidget, PropertyChangesAndSelectionsKeepTheVisibleRange)
         WidgetTree::setNumber (found->widgetData, PropertyIds::scrubberPosition, 512.0f + 64.0f * (float) round);
         EXPECT_NE (waveform.scrubber.getRectangle(), before);
         EXPECT_NEAR (waveform.scrubber.getRectangle().getBoundingBox().getX(), 200.0f + 50.0f * (float) round, 1.0f);
+    }
+}
+
+TEST_F (SoundfilerWidget, AZoomedViewDrawsTheSelectionAsWideAsTheDrag)
+{
+    writeWave (scratch.folder.getChildFile ("tone.wav"), 44100);
+    load ("form size(420, 220)\nsoundfiler bounds(0, 0, 400, 200), file(\"tone.wav\"), channel(\"start\", \"length\"), zoom(0.8)");
+
+    // Columns of the lane that the selection changed since before.
+    const auto changedColumns = [] (const juce::Image& before, const juce::Image& after)
+    {
+        int count = 0;
+        for (int x = 0; x < after.getWidth(); ++x)
+            for (int y = 12; y < after.getHeight() - 26; ++y)
+                if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                {
+                    ++count;
+                    break;
+                }
+        return count;
+    };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        auto* found = reopenEditorsView();
+        ASSERT_NE (found, nullptr);
+        auto& waveform = found->soundfiler;
+        ASSERT_NEAR (waveform.visibleRange.getLength(), 0.2, 1.0e-6) << "a fifth of the second in view";
+
+        // A drag to the right, then one to the left: each 100 pixels, a twentieth of a second.
+        for (const auto& [from, to] : { std::pair { 100.0f, 200.0f }, std::pair { 300.0f, 200.0f } })
+        {
+            const juce::Point<float> down { from, 100.0f };
+            waveform.mouseDown (mouseAt (waveform, down, down));
+            runMessageLoopFor (30);
+            const auto before = waveform.createComponentSnapshot (waveform.getLocalBounds());
+
+            waveform.mouseDrag (mouseAt (waveform, { to, 100.0f }, down));
+            waveform.mouseUp (mouseAt (waveform, { to, 100.0f }, down));
+            runMessageLoopFor (50);
+            renderBlocks (2);
+
+            const auto trace = "round " + juce::String (round) + ", from " + juce::String (from);
+            EXPECT_NEAR (channel ("length"), 2205.0, 1.0) << trace;
+            EXPECT_NEAR (changedColumns (before, waveform.createComponentSnapshot (waveform.getLocalBounds())), 100, 2) << trace;
+        }
     }
 }

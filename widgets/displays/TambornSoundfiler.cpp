@@ -168,12 +168,12 @@ void TambornSoundfiler::valueTreePropertyChanged (juce::ValueTree&, const juce::
     if (property == PropertyIds::regionLength)
     {
         const auto total = (float) soundfiler.getTotalLength();
-        const auto visible = (float) soundfiler.visibleRange.getLength();
 
-        // No material or rate: no width to compute.
+        // The width as it would be with the whole material in view; the view scales it by
+        // the zoom when it draws. No material or rate: no width to compute.
         if (total > 0.0f && rate > 0.0f)
             soundfiler.selectionWidth = (float) static_cast<int> (WidgetTree::getNumber (widgetData, PropertyIds::regionLength))
-                                        / (total * rate) * (float) soundfiler.getWidth() * (visible / total);
+                                        / (total * rate) * (float) soundfiler.getWidth();
     }
 
     if (const auto newZoom = WidgetTree::getNumber (widgetData, PropertyIds::zoom); ! juce::approximatelyEqual (newZoom, zoom))
