@@ -171,3 +171,47 @@ TEST_F (DocumentTypeface, AComboBoxShowsItsItemInTheFaceOnceTheEditorShows)
         EXPECT_FALSE (samePixels (face, sans)) << "the item is drawn in the document's face, round " << round;
     }
 }
+
+TEST_F (DocumentTypeface, AHorizontalSlidersCaptionIsWholeInTheFace)
+{
+    struct Case { const char* line; const char* widget; };
+    const Case cases[] {
+        { "hslider bounds(10, 10, 360, 30), channel(\"gain\")", "gain" },
+        { "hslider bounds(10, 10, 360, 30), channel(\"gain\"), style(\"flat\")", "gain" },
+        { "hrange bounds(10, 10, 360, 30), channel(\"low\", \"high\")", "low" },
+    };
+
+    for (const auto& [line, widgetName] : cases)
+    {
+        // Narrow glyphs that a wider font would cut, and wide ones that it would squeeze.
+        for (const auto* caption : { "iiiiiiii", "WWWWWWWW" })
+        {
+            load (juce::String ("form size(400, 100)") + typeface + "\n" + line + ", textColour(255, 255, 255), text(\"" + caption + "\")");
+            renderBlocks (2);
+
+            for (int round = 0; round < 2; ++round)
+            {
+                auto& widget = *openEditor().findComponentByName (widgetName);
+                runMessageLoopFor (20);
+                const auto trace = juce::String (line) + ", " + caption + ", round " + juce::String (round);
+
+                juce::Label* label = nullptr;
+                for (auto* child : widget.getChildren())
+                    if (auto* candidate = dynamic_cast<juce::Label*> (child); candidate != nullptr && candidate->getText() == caption)
+                        label = candidate;
+                ASSERT_NE (label, nullptr) << trace;
+
+                // The same label with room to spare draws the caption whole, and nothing past the room it was given.
+                const auto shown = drawn (*label);
+                label->setSize (label->getWidth() + 200, label->getHeight());
+                const auto whole = drawn (*label);
+                const auto room = shown.getBounds();
+
+                EXPECT_GT (brightPixels (shown), 20) << trace;
+                EXPECT_TRUE (samePixels (shown, whole.getClippedImage (room))) << trace;
+                EXPECT_EQ (brightPixels (whole.getClippedImage (room.withX (room.getRight()).withWidth (200))), 0) << trace;
+                closeEditor();
+            }
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "TambornRangeSlider.h"
 
 #include <EditorServices.h>
+#include <LookFont.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -105,7 +106,8 @@ void TambornRangeSlider::resized()
     }
     else
     {
-        const auto textWidth = label.getFont().getStringWidthFloat (text) + 10.0f;
+        label.setSize (label.getWidth(), height);
+        const auto textWidth = std::ceil (LookFont::labelTextWidth (label, text)) + 10.0f;
         label.setBounds (0, 0, static_cast<int> (textWidth), height);
         slider.setBounds (static_cast<int> (textWidth), 0, static_cast<int> (static_cast<float> (width) - 1.1f * textWidth), height);
     }

@@ -503,7 +503,8 @@ void TambornSlider::layOutHorizontal (const juce::String& caption)
 
     if (caption.isNotEmpty())
     {
-        const auto t = static_cast<float> (captionLabel->getFont().getStringWidth (caption) + 10);
+        captionLabel->setSize (captionLabel->getWidth(), getHeight());
+        const auto t = std::ceil (LookFont::labelTextWidth (*captionLabel, caption)) + 10.0f;
         captionLabel->setBounds (box (0, 0, t, h));
 
         if (! usingFilmStrip)

@@ -118,6 +118,11 @@ juce::Font& LookFont::of (const juce::Component& component, const juce::LookAndF
     return fallback;
 }
 
+float LookFont::labelTextWidth (juce::Label& label, const juce::String& text)
+{
+    return label.getLookAndFeel().getLabelFont (label).getStringWidthFloat (text);
+}
+
 bool LookFont::isDocumentFont (const juce::Font& font)
 {
     return font.getHeight() <= 900.0f;

@@ -22,6 +22,11 @@ namespace LookFont
         that names none: a height above 900. */
     bool isDocumentFont (const juce::Font& font);
 
+    /** The width of text in the font that the label's look-and-feel draws the label in,
+        which is the document's face where it has one, not the label's own font. That font's
+        height follows the label's height, so the label takes its height first. */
+    float labelTextWidth (juce::Label& label, const juce::String& text);
+
     /** Gives font the style flags (juce::Font::bold, italic, underlined). A document font
         whose family is not installed keeps its typeface, which the framework would look up
         again by name and not find: bold and italic are then drawn from the same outlines,
