@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "GenTableFixture.h"
+#include "HostEvents.h"
 
 #include <TambornSignalDisplay.h>
 #include <Vocabulary.h>
@@ -249,6 +250,35 @@ TEST_F (SignalDisplayWidget, TheSpectrogramKeepsItsHistoryThroughRepaints)
     EXPECT_EQ (litPixels(), before) << "a repaint keeps the columns drawn so far";
 }
 
+namespace
+{
+    /** The middle of the columns from `from` to `to` whose trace reaches highest below the
+        frequency strip, and the row it reaches; -1 for the column when nothing is lit. */
+    std::pair<double, int> highestColumn (const juce::Image& image, int from, int to)
+    {
+        int first = -1, last = -1, bestTop = image.getHeight();
+        for (int x = juce::jmax (0, from); x < juce::jmin (to, image.getWidth()); ++x)
+            for (int y = 20; y <= bestTop && y < image.getHeight(); ++y)
+                if (image.getPixelAt (x, y).getBrightness() > 0.1f)
+                {
+                    if (y < bestTop)
+                        first = x;
+                    last = x;
+                    bestTop = y;
+                    break;
+                }
+
+        // Pixel centres: a line at x lights the columns either side of it.
+        return { first < 0 ? -1.0 : (first + last) / 2.0 + 0.5, bestTop };
+    }
+
+    /** The frequency that the strip's labels, running linearly over its width, give a column of the display. */
+    double labelledFrequency (const FrequencyRangeDisplayComponent& strip, double column)
+    {
+        return strip.minimumFrequency + (strip.maximumFrequency - strip.minimumFrequency) * (column - strip.getX()) / strip.getWidth();
+    }
+}
+
 TEST_F (SignalDisplayWidget, ASpectrumPeakStandsUnderTheLabelOfItsFrequency)
 {
     for (const auto rate : { 44100.0, 96000.0 })
@@ -275,30 +305,15 @@ TEST_F (SignalDisplayWidget, ASpectrumPeakStandsUnderTheLabelOfItsFrequency)
             image = display->createComponentSnapshot (display->getLocalBounds());
             saveSnapshotIfAsked (image, "spectrum-" + juce::String (static_cast<int> (rate)));
 
-            // The middle of the columns whose trace reaches highest, below the strip.
-            int first = -1, last = -1, bestTop = image.getHeight();
-            for (int x = 0; x < image.getWidth(); ++x)
-                for (int y = 20; y <= bestTop && y < image.getHeight(); ++y)
-                    if (image.getPixelAt (x, y).getBrightness() > 0.1f)
-                    {
-                        if (y < bestTop)
-                            first = x;
-                        last = x;
-                        bestTop = y;
-                        break;
-                    }
-            ASSERT_GE (first, 0);
-            // Pixel centres: a line at x lights the columns either side of it.
-            const auto best = (first + last) / 2.0 + 0.5;
+            const auto [best, bestTop] = highestColumn (image, 0, image.getWidth());
+            ASSERT_GE (best, 0.0);
             ASSERT_LT (bestTop, image.getHeight() - 20) << "the peak stands out";
 
             // The strip's labels run linearly from its minimum to its maximum over its width.
             const auto& strip = display->frequencyStrip;
             EXPECT_EQ (strip.minimumFrequency, 0);
             EXPECT_EQ (strip.maximumFrequency, static_cast<int> (511 * rate / 1024.0));
-            const auto labelled = strip.minimumFrequency
-                                  + (strip.maximumFrequency - strip.minimumFrequency) * (best - strip.getX()) / strip.getWidth();
-            EXPECT_NEAR (labelled, 3000.0, rate / 1024.0) << "round " << round << ", column " << best;
+            EXPECT_NEAR (labelledFrequency (strip, best), 3000.0, rate / 1024.0) << "round " << round << ", column " << best;
         }
         closeEditor();
     }
@@ -345,4 +360,66 @@ TEST_F (EditorThreadsDisplays, DisplaysPollWhileTheAudioThreadDraws)
 
     EXPECT_GE (blocks.load(), 20);
     EXPECT_GT (displays[1]->frequencyStrip.maximumFrequency, 20000) << "the spectroscope drew";
+}
+
+TEST_F (SignalDisplayWidget, AZoomedSpectrumScrollsToItsEndWithThePeaksUnderTheirLabels)
+{
+    loadDocument (twoSignalDocument ("signaldisplay bounds(0, 0, 880, 200), signalVariable(\"aTones\"), displayType(\"spectroscope\"), "
+                                     "colour(255, 255, 255), backgroundColour(0, 0, 0), fontColour(0, 0, 0), updaterate(1000000)",
+                                     "aTones = oscili:a(0.25, 3000) + oscili:a(0.25, 12000) + oscili:a(0.25, 18000)\n"
+                                     "dispfft aTones, 0.05, 1024"));
+    const auto binWidth = 44100.0 / 1024.0;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        closeEditor();
+        auto* display = signalDisplays (openEditor()).getFirst();
+        ASSERT_NE (display, nullptr);
+        const auto& strip = display->frequencyStrip;
+
+        display->zoomInButton.mouseDown (mouseEvent (display->zoomInButton, { 10.0f, 10.0f }));
+        runMessageLoopFor (30);
+        ASSERT_EQ (display->getZoom(), 1);
+        ASSERT_EQ (strip.getWidth(), 2 * 880);
+
+        for (const auto toTheEnd : { false, true })
+        {
+            const auto trace = "round " + juce::String (round) + (toTheEnd ? ", scrolled to the end" : ", at the start");
+
+            // The thumb taken from its left end and dragged well past the bar's right end.
+            if (toTheEnd)
+            {
+                auto& bar = display->scrollBar;
+                const juce::Point<float> down { 5.0f, (float) bar.getHeight() / 2.0f };
+                bar.mouseDown (mouseEvent (bar, down));
+                bar.mouseDrag (dragEvent (bar, down, down + juce::Point<float> (2000.0f, 0.0f)));
+                bar.mouseUp (dragEvent (bar, down, down + juce::Point<float> (2000.0f, 0.0f)));
+                runMessageLoopFor (30);
+            }
+            EXPECT_EQ (strip.getX(), toTheEnd ? -880 : 0) << trace << ": the scroll reaches the whole strip";
+
+            for (int tick = 0; tick < 3; ++tick)
+            {
+                renderBlocks (24);
+                display->timerCallback();
+            }
+            const auto image = display->createComponentSnapshot (display->getLocalBounds());
+
+            // Each peak that the labels put inside the widget stands where they put it.
+            int peaksInView = 0;
+            for (const auto frequency : { 3000.0, 12000.0, 18000.0 })
+            {
+                const auto labelledAt = strip.getX() + strip.getWidth() * (frequency - strip.minimumFrequency)
+                                                           / (strip.maximumFrequency - strip.minimumFrequency);
+                if (labelledAt < 30.0 || labelledAt > 820.0)
+                    continue;
+
+                ++peaksInView;
+                const auto [column, top] = highestColumn (image, static_cast<int> (labelledAt) - 30, static_cast<int> (labelledAt) + 30);
+                EXPECT_LT (top, image.getHeight() - 60) << trace << ", " << frequency << " Hz stands out";
+                EXPECT_NEAR (labelledFrequency (strip, column), frequency, 2.0 * binWidth) << trace << ", column " << column;
+            }
+            EXPECT_GE (peaksInView, 1) << trace;
+        }
+    }
 }

@@ -10,6 +10,7 @@
 namespace
 {
     constexpr int maximumZoom = 20;
+    constexpr double scrollLimit = 20.0;
     constexpr int stripHeight = 18;
 
     int readInt (juce::ValueTree node, const juce::Identifier& property)
@@ -31,7 +32,7 @@ TambornSignalDisplay::TambornSignalDisplay (juce::ValueTree widgetNode, EditorSe
     displayType = WidgetTree::getString (node, PropertyIds::displayType);
     spectrogram = displayType == "spectrogram";
     zoom = readInt (node, PropertyIds::zoom);
-    rightEdge = readInt (node, PropertyIds::width);
+    drawnWidth = readInt (node, PropertyIds::width);
     lineThickness = readInt (node, PropertyIds::outlineThickness);
     traceColour = readColour (node, PropertyIds::colour);
     backgroundColour = readColour (node, PropertyIds::backgroundColour);
@@ -47,7 +48,7 @@ TambornSignalDisplay::TambornSignalDisplay (juce::ValueTree widgetNode, EditorSe
         frequencyStrip.setVisible (false);
 
     addAndMakeVisible (scrollBar);
-    scrollBar.setRangeLimits (0.0, 20.0);
+    scrollBar.setRangeLimits (0.0, scrollLimit);
     zoomInButton.addChangeListener (this);
     zoomOutButton.addChangeListener (this);
     scrollBar.setBounds (-1000, getHeight() - 15, getWidth(), 15);
@@ -161,7 +162,7 @@ void TambornSignalDisplay::drawWaveform (juce::Graphics& g, int usableHeight)
 
     for (int i = 0; i < pointCount; ++i)
     {
-        const juce::Point<float> next { (float) (leftEdge + ((rightEdge - leftEdge) * i) / pointCount), y (pointAt (xPoints, i)) };
+        const juce::Point<float> next { (float) (leftEdge + (drawnWidth * i) / pointCount), y (pointAt (xPoints, i)) };
         g.drawLine ({ previous, next }, (float) lineThickness);
         previous = next;
     }
@@ -169,7 +170,7 @@ void TambornSignalDisplay::drawWaveform (juce::Graphics& g, int usableHeight)
 
 void TambornSignalDisplay::drawLissajous (juce::Graphics& g, int usableHeight)
 {
-    const auto x = [this] (float u) { return (float) static_cast<int> ((float) (rightEdge - leftEdge) * (u + 1.0f) * 0.5f + (float) leftEdge); };
+    const auto x = [this] (float u) { return (float) static_cast<int> ((float) drawnWidth * (u + 1.0f) * 0.5f + (float) leftEdge); };
     const auto y = [usableHeight] (float u) { return (float) static_cast<int> ((u + 1.0f) * 0.5f * (float) usableHeight); };
     g.setColour (traceColour);
     juce::Point<float> previous { x (pointAt (xPoints, 0)), y (pointAt (yPoints, 0)) };
@@ -189,10 +190,10 @@ void TambornSignalDisplay::drawSpectroscope (juce::Graphics& g, int usableHeight
     auto top = (float) usableHeight;
     const auto lastPoint = juce::jmax (1, pointCount - 1);
 
-    // Every bin, the last at the right edge; 0.2 reaches the top of the usable height.
+    // Every bin, the last at the strip's right end; 0.2 reaches the top of the usable height.
     for (int i = 0; i < pointCount; ++i)
     {
-        const auto x = (float) (leftEdge + ((rightEdge - leftEdge) * i) / lastPoint);
+        const auto x = (float) (leftEdge + (drawnWidth * i) / lastPoint);
         const auto bin = static_cast<int> ((float) pointCount * std::pow ((float) i / (float) pointCount, skew));
         const auto value = pointAt (xPoints, bin);
         const auto nextTop = (float) (usableHeight - static_cast<int> (value * 10.0f * (float) usableHeight * 0.5f));
@@ -232,7 +233,8 @@ void TambornSignalDisplay::layoutForZoom()
 {
     const auto w = getWidth();
     const auto h = getHeight();
-    scrollBar.setCurrentRange (0.0, juce::jmax (20 - zoom, 0), juce::sendNotificationAsync);
+    // The thumb stands for the widget's share of the strip, so its travel covers all of the strip.
+    scrollBar.setCurrentRange (0.0, scrollLimit / (juce::jmax (0, zoom) + 1), juce::sendNotificationAsync);
 
     if (zoom > 0)
     {
@@ -251,7 +253,9 @@ void TambornSignalDisplay::layoutForZoom()
         scrollBarShown = false;
     }
 
-    rightEdge = frequencyStrip.getWidth();
+    drawnWidth = frequencyStrip.getWidth();
+    // The drawing and the strip start where the scroll bar now stands, without waiting for its message.
+    scrollBarMoved (&scrollBar, scrollBar.getCurrentRangeStart());
 }
 
 void TambornSignalDisplay::zoomIn (int steps)
@@ -294,6 +298,7 @@ void TambornSignalDisplay::scrollBarMoved (juce::ScrollBar* bar, double newRange
     const auto limits = scrollBar.getRangeLimit();
     leftEdge = -static_cast<int> ((float) (newRangeStart / limits.getLength()) * (float) frequencyStrip.getWidth());
     frequencyStrip.setTopLeftPosition (leftEdge, 0);
+    repaint();
 }
 
 void TambornSignalDisplay::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)

@@ -54,7 +54,9 @@ private:
     TableSamples yPoints;
     int pointCount = 512;
     int zoom = 0;
-    int rightEdge = 0;
+    /** The drawing spans the strip: from leftEdge, where the scroll bar puts both, over the
+        strip's width. */
+    int drawnWidth = 0;
     int leftEdge = 0;
     int scrollAllowance = 20;
     int lineThickness = 1;
