@@ -71,6 +71,10 @@ namespace E2e
                 ::unsetenv ("DISPLAY");
         }
 
+        /** A value that names no display at all. An unset or empty DISPLAY is no good: the
+            framework then tries display :0, which answers on a desktop. */
+        static ScopedDisplay none()    { return ScopedDisplay ("no-display"); }
+
     private:
         std::optional<juce::String> saved;
 
