@@ -84,12 +84,12 @@ namespace
         "Tamborn.print ('rslider bounds(0, 0, 60, 60), channel(\"level\")');\nvar = ;\n"
         "</tamborncodescript>\n</plant>\n";
 
-    // Popup windows made with the editor, one shown at once and one hidden.
+    // Popup windows, made with the editor and put on the desktop hidden.
     const char* const popupDocument =
         "<Tamborn>\nform caption(\"Popup\") size(300, 200), colour(200, 200, 200)\n"
-        "groupbox bounds(10, 10, 120, 120), text(\"Shown\"), popup(1), visible(1)\n"
-        "image bounds(10, 10, 120, 120), popup(1), visible(0), colour(255, 0, 0)\n"
-        "rslider bounds(150, 10, 60, 60), channel(\"amp\"), range(0, 1, 0.5), popupText(\"Level\")\n"
+        "groupbox bounds(10, 10, 120, 120), text(\"Group\"), popup(1)\n"
+        "image bounds(10, 10, 120, 120), popup(1), colour(255, 0, 0)\n"
+        "rslider bounds(150, 10, 60, 60), channel(\"amp\"), range(0, 1, 0.5)\n"
         "</Tamborn>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d\n</CsOptions>\n<CsInstruments>\n"
         "ksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\na1 oscili 0.5, 440\nouts a1, a1\nendin\n"
         "</CsInstruments>\n<CsScore>\ni1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
@@ -118,14 +118,14 @@ TEST (BareDisplay, ThePlugInsWindowsLeaveAHostWithoutWindowManagerRunning)
           { "--plugin", bundle, "--seconds", "0.5", "--wait", "1" },
           { plantMessage, "level instance=0 pass=first channel=0 peak=0.5 " } },
         { "alert at load, host on a plain main", plantScriptErrorDocument, TAMBORN_BARE_HOST_PATH,
-          { bundle }, { plantMessage, "rendered peak=0.5" } },
+          { bundle }, { plantMessage, "rendered peak=0.5", "window title=Tamborn Message" } },
         { "alert at load with the editor, host on a plain main", plantScriptErrorDocument, TAMBORN_BARE_HOST_PATH,
-          { bundle, "--editor" }, { plantMessage, "editor made" } },
+          { bundle, "--editor" }, { plantMessage, "editor shown", "window title=Tamborn Message" } },
         { "popup windows, tamborn-host", popupDocument, TAMBORN_HOST_PATH,
           { "--plugin", bundle, "--seconds", "0.5", "--editor-snapshot", png },
           { "snapshot instance=0 file=" + png } },
         { "popup windows, host on a plain main", popupDocument, TAMBORN_BARE_HOST_PATH,
-          { bundle, "--editor" }, { "rendered peak=0.5", "editor made" } },
+          { bundle, "--editor" }, { "rendered peak=0.5", "editor shown" } },
     };
 
     for (const auto& test : cases)
