@@ -80,10 +80,7 @@ namespace
     {
         // A window put on screen without a display crashes, and headless hosts load plug-ins too.
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        {
-            juce::Logger::writeToLog ("Tamborn Message: " + text);
             return;
-        }
 
         auto* window = new juce::AlertWindow ("Tamborn Message", text, juce::MessageBoxIconType::WarningIcon);
 
@@ -132,6 +129,9 @@ namespace
 
 void showMessageBox (juce::String text, juce::LookAndFeel* lookAndFeel)
 {
+    // The console keeps the message where no box can be seen, or once the box is closed.
+    juce::Logger::writeToLog ("Tamborn Message: " + text);
+
     if (auto& handler = installedMessageBoxHandler())
         handler (text, lookAndFeel);
     else

@@ -4,9 +4,10 @@
 
 #include <functional>
 
-/** Shows text to the user in an alert titled "Tamborn Message" with one "Ok" button. The box is
-    asynchronous: it returns at once and the box closes itself when the user dismisses it. With no
-    display the text goes to the logger instead. Call it on the message thread. */
+/** Writes text to the logger as "Tamborn Message: text" and shows it to the user in an alert
+    titled "Tamborn Message" with one "Ok" button, where there is a display. The box is
+    asynchronous: it returns at once and the box closes itself when the user dismisses it. Call
+    it on the message thread. */
 void showMessageBox (juce::String text, juce::LookAndFeel* lookAndFeel);
 
 /** How showMessageBox shows its text: tests install one to see messages without a display. */

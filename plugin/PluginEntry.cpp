@@ -1,7 +1,12 @@
 #include "PluginHooks.h"
+#include "WindowManagerAtoms.h"
 
 #include <DocumentLocation.h>
 #include <TambornPluginProcessor.h>
+
+// Made when the host loads the module: the framework's window system starts with the
+// plug-in's factory, before any code of the plug-in runs.
+static const WindowManagerAtoms windowManagerAtoms;
 
 // The wrapper's factory: the document is paired with the plug-in module by name, so
 // a renamed bundle is another plug-in with another document.

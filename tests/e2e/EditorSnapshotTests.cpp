@@ -78,11 +78,12 @@ TEST_F (EditorSnapshot, WithoutADisplayTheHostFailsAndWritesNothing)
     const auto bundle = installBundle ("Tamborn");
     const auto png = scratch.folder.getChildFile ("editor.png");
 
-    const juce::String display (::getenv ("DISPLAY"));
-    ::unsetenv ("DISPLAY");
-    const auto run = E2e::runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.1",
-                                     "--editor-snapshot", png.getFullPathName() });
-    ::setenv ("DISPLAY", display.toRawUTF8(), 1);
+    const auto run = [&]
+    {
+        const auto noDisplay = E2e::ScopedDisplay::none();
+        return E2e::runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.1",
+                               "--editor-snapshot", png.getFullPathName() });
+    }();
 
     EXPECT_EQ (run.exitCode, 1) << run.output;
     EXPECT_TRUE (run.output.contains ("error: no display")) << run.output;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -50,6 +52,35 @@ namespace E2e
         return bundle;
     }
 
+    /** Sets DISPLAY for the programs started while it lives, and puts back what was there. */
+    class ScopedDisplay
+    {
+    public:
+        explicit ScopedDisplay (const juce::String& display)
+        {
+            if (const auto* previous = ::getenv ("DISPLAY"))
+                saved = juce::String (previous);
+            ::setenv ("DISPLAY", display.toRawUTF8(), 1);
+        }
+
+        ~ScopedDisplay()
+        {
+            if (saved.has_value())
+                ::setenv ("DISPLAY", saved->toRawUTF8(), 1);
+            else
+                ::unsetenv ("DISPLAY");
+        }
+
+        /** A value that names no display at all. An unset or empty DISPLAY is no good: the
+            framework then tries display :0, which answers on a desktop. */
+        static ScopedDisplay none()    { return ScopedDisplay ("no-display"); }
+
+    private:
+        std::optional<juce::String> saved;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedDisplay)
+    };
+
     struct HostRun
     {
         /** -1 when the host could not be started or did not finish in time. */
@@ -57,9 +88,10 @@ namespace E2e
         juce::String output;
     };
 
-    inline HostRun runHost (const juce::StringArray& arguments)
+    /** A run of a program, its standard output and error together. */
+    inline HostRun runProgram (const juce::String& program, const juce::StringArray& arguments)
     {
-        juce::StringArray command { TAMBORN_HOST_PATH };
+        juce::StringArray command { program };
         command.addArray (arguments);
 
         juce::ChildProcess process;
@@ -79,6 +111,11 @@ namespace E2e
             process.kill();
 
         return run;
+    }
+
+    inline HostRun runHost (const juce::StringArray& arguments)
+    {
+        return runProgram (TAMBORN_HOST_PATH, arguments);
     }
 
     /** The host's output of a run that must succeed. */

@@ -1,8 +1,6 @@
 // A document beside the bundle whose sound comes from a plant file it imports.
 #include "HostProcess.h"
 
-#include <cstdlib>
-
 namespace
 {
     class PlantBundle : public testing::Test
@@ -15,16 +13,11 @@ namespace
                                                  "--block", "256", "--seconds", "0.5" });
         }
 
-        /** The same without a display, so that the plug-in's messages reach its log. */
+        /** The same without a display, as a headless host loads the plug-in. */
         juce::String runHostWithoutDisplay()
         {
-            const auto* display = ::getenv ("DISPLAY");
-            const juce::String saved (display != nullptr ? display : "");
-            ::unsetenv ("DISPLAY");
-            const auto output = runHost();
-            if (display != nullptr)
-                ::setenv ("DISPLAY", saved.toRawUTF8(), 1);
-            return output;
+            const auto noDisplay = E2e::ScopedDisplay::none();
+            return runHost();
         }
 
         /** A document whose plant's script prints its level slider and then runs the given
