@@ -40,6 +40,8 @@ TambornPluginEditor::TambornPluginEditor (TambornPluginProcessor& owner)
     // stops at the form rather than climbing through the viewport to the editor.
     buildWidgets (processor.widgetTree);
     viewportContainer->addAndMakeVisible (form);
+    if (processor.documentNotFoundText.isNotEmpty())
+        showMissingDocument (processor.documentNotFoundText);
     resized();
     writeControlChannel (ReservedChannels::IS_EDITOR_OPEN, 1.0f);
 
@@ -103,7 +105,31 @@ void TambornPluginEditor::configureForm (juce::ValueTree formNode)
     repaint();
 }
 
-void TambornPluginEditor::paint (juce::Graphics&) {}
+void TambornPluginEditor::showMissingDocument (const juce::String& message)
+{
+    // Wide enough for the long paths a bundle's folders give, wrapped past that.
+    constexpr float widest = 900.0f;
+    juce::AttributedString text;
+    text.append (message, juce::Font (16.0f), juce::Colours::white);
+    text.setWordWrap (juce::AttributedString::byWord);
+    missingDocumentLayout.createLayout (text, widest);
+
+    float width = 0.0f;
+    for (int i = 0; i < missingDocumentLayout.getNumLines(); ++i)
+        width = juce::jmax (width, missingDocumentLayout.getLine (i).getLineBoundsX().getEnd());
+
+    setSize (juce::roundToInt (std::ceil (width)) + 2 * missingDocumentMargin,
+             juce::roundToInt (std::ceil (missingDocumentLayout.getHeight())) + 2 * missingDocumentMargin);
+}
+
+void TambornPluginEditor::paint (juce::Graphics& g)
+{
+    if (missingDocumentLayout.getNumLines() == 0)
+        return;
+
+    g.fillAll (juce::Colour (0xff3a1f1f));
+    missingDocumentLayout.draw (g, getLocalBounds().reduced (missingDocumentMargin).toFloat());
+}
 
 void TambornPluginEditor::resized()
 {

@@ -182,6 +182,12 @@ private:
     void beginGesture (TambornPluginParameter& record);
     void endGesture (TambornPluginParameter& record);
     bool engineExists() const;
+    /** Sizes the editor to show why there is no form: the document was not found. */
+    void showMissingDocument (const juce::String& message);
+
+    /** The message of a document not found, laid out to be read; empty otherwise. */
+    juce::TextLayout missingDocumentLayout;
+    static constexpr int missingDocumentMargin = 16;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornPluginEditor)
 };

@@ -56,6 +56,11 @@ void CsoundPluginProcessor::releaseResources()
 {
 }
 
+void CsoundPluginProcessor::reset()
+{
+    moveEngineMessagesToTail();
+}
+
 bool CsoundPluginProcessor::isBusesLayoutSupported (const BusesLayout&) const
 {
     if (wrapperType == wrapperType_VST)

@@ -33,6 +33,9 @@ public:
 
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
+    /** A host stops processing: the engine's messages of the last blocks are logged now, as
+        a host that renders without running its message loop would not see them otherwise. */
+    void reset() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
@@ -235,8 +238,9 @@ private:
     /** The console drain: filters, logs and keeps the engine's messages, and notices the end. */
     void moveEngineMessagesToTail();
     /** The messages of a compile, taken from the new instance before it replaces the current one.
-        A compile for the host's rate that says what the compile before it said logs nothing. */
-    void moveCompileMessagesToTail (Csound& engine);
+        A compile for the host's rate that says what the compile before it said logs nothing.
+        A failed compile's messages come indented after a line that says so. */
+    void moveCompileMessagesToTail (Csound& engine, int result, bool attempted);
     juce::String lastCompileMessages;
     bool compilingForHostRate = false;
     void silenceEngineOutput();

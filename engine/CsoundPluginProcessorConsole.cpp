@@ -54,7 +54,7 @@ void CsoundPluginProcessor::moveEngineMessagesToTail()
     writeToConsole (messages);
 }
 
-void CsoundPluginProcessor::moveCompileMessagesToTail (Csound& engine)
+void CsoundPluginProcessor::moveCompileMessagesToTail (Csound& engine, int result, bool attempted)
 {
     auto messages = takeEngineMessages (engine);
 
@@ -63,6 +63,21 @@ void CsoundPluginProcessor::moveCompileMessagesToTail (Csound& engine)
         return;
 
     lastCompileMessages = messages;
+
+    if (result != 0)
+    {
+        // One block that a reader of the log can take whole: the reason, then what the engine said.
+        juce::String block (! attempted
+                                ? "TAMBORN: the document did not compile: it has no <CsoundSynthesizer> section; the plug-in plays silence\n"
+                                : "TAMBORN: the document did not compile, so the plug-in plays silence; the engine said:\n");
+
+        for (const auto& line : juce::StringArray::fromLines (messages))
+            if (line.trim().isNotEmpty())
+                block << "  " << line << "\n";
+
+        messages = block;
+    }
+
     // Logged at once, so that the host's log shows why a document does not compile.
     writeToConsole (messages);
 }

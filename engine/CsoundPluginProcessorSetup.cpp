@@ -124,10 +124,11 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
 
     int newCompileResult = -1;
 
-    if (containsAscii (csdText, "<Csound") || containsAscii (csdText, "</Csound"))
+    const auto hasEngineSection = containsAscii (csdText, "<Csound") || containsAscii (csdText, "</Csound");
+    if (hasEngineSection)
         newCompileResult = newCsound->Compile (file.getFullPathName().toRawUTF8());
 
-    moveCompileMessagesToTail (*newCsound);
+    moveCompileMessagesToTail (*newCsound, newCompileResult, hasEngineSection);
     documentSampleRate = headerRate;
 
     if (hostRateKnown)

@@ -16,8 +16,13 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 
     const auto location = locateDocument (juce::File::getSpecialLocation (juce::File::currentExecutableFile),
                                           juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory));
-    if (! location.found)
-        juce::Logger::writeToLog (missingDocumentMessage (location));
+    auto* processor = new TambornPluginProcessor (location.document, TambornPluginProcessor::busLayoutFromCsd (location.document));
 
-    return new TambornPluginProcessor (location.document, TambornPluginProcessor::busLayoutFromCsd (location.document));
+    if (! location.found)
+    {
+        processor->documentNotFoundText = missingDocumentMessage (location);
+        juce::Logger::writeToLog (processor->documentNotFoundText);
+    }
+
+    return processor;
 }

@@ -150,6 +150,9 @@ public:
     /** The document the plug-in was paired with: base of relative paths and the file the
         live-reload watch looks at. */
     juce::File documentFile;
+    /** When the plug-in entry found no document: the log's message, with every place looked
+        at. The editor shows it, since there is no form to show. */
+    juce::String documentNotFoundText;
     int plantLineOffset = 0;
     /** "$" and a macro name to the macro's text; entries are added or replaced, never removed. */
     juce::NamedValueSet macroText;

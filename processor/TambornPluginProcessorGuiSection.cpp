@@ -96,6 +96,13 @@ void TambornPluginProcessor::reportUnknownWords (const juce::String& linePrefix,
         return;
     }
 
+    // A word the vocabulary names but no default set serves: its line makes no node at all.
+    if (! namesPlant && ! WidgetTree::hasTypeDefaults (word))
+    {
+        writeToConsole (linePrefix + "starts with \"" + word + "\", a widget type that makes no widget; the line is ignored\n");
+        return;
+    }
+
     // The identifiers as the line parser gets them: after the type word.
     for (const auto& name : WidgetTree::unknownIdentifiers (lineText.fromFirstOccurrenceOf (word, false, false), type))
     {

@@ -11,6 +11,7 @@
 #include "EditorSnapshot.h"
 #include "HostOptions.h"
 #include "IdleEditor.h"
+#include "PluginLog.h"
 #include "PluginSession.h"
 #include "SignalReport.h"
 
@@ -40,6 +41,7 @@ namespace
     {
         RenderStats stats;
         const auto buffer = session.render (options.seconds, options.midi, blocksFor (session, options), &stats);
+        session.pauseProcessing();
         const auto rate = session.getSampleRate();
 
         std::cout << "blocks instance=" << index << " pass=" << pass << " count=" << stats.blocks
@@ -193,8 +195,23 @@ namespace
         return true;
     }
 
+    /** Exit status of a run whose document was not found or did not compile. */
+    constexpr int documentDidNotPlay = 3;
+
+    /** The plug-ins' reasons why their documents did not play, on standard error after
+        everything else; the status to exit with. */
+    int reportDocumentFailures (const PluginLog& log, int status)
+    {
+        const auto failures = log.getDocumentFailures();
+        for (const auto& failure : failures)
+            std::cerr << "error: " << (failure.startsWith ("TAMBORN: ") ? failure.substring (9) : failure) << std::endl;
+
+        return failures.isEmpty() || status != 0 ? status : documentDidNotPlay;
+    }
+
     int run (const HostOptions& options)
     {
+        PluginLog log;
         juce::VST3PluginFormat format;
         juce::OwnedArray<PluginSession> sessions;
 
@@ -217,12 +234,13 @@ namespace
         if (options.listOnly)
         {
             std::cout << description.toString() << std::flush;
-            return 0;
+            sessions.clear();
+            return reportDocumentFailures (log, 0);
         }
 
         for (auto* session : sessions)
             if (! namesKnownParameters (*session, options))
-                return 2;
+                return reportDocumentFailures (log, 2);
 
         for (auto* session : sessions)
         {
@@ -293,7 +311,7 @@ namespace
         }
 
         sessions.clear();
-        return ok ? 0 : 1;
+        return reportDocumentFailures (log, ok ? 0 : 1);
     }
 }
 

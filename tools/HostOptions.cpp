@@ -144,5 +144,12 @@ juce::String HostOptions::usage()
            "             (the plug-in's document) with a time stamp 2 s ahead, as an edit would\n"
            "  --wait     after the first render (and the copy), runs the message loop this long so\n"
            "             that the plug-in's timers run (live reload looks about every 10 s)\n"
-           "  With --copy-after, --wait, --set-param-after or --hammer, a second pass \"after\" is rendered.\n";
+           "  With --copy-after, --wait, --set-param-after or --hammer, a second pass \"after\" is rendered.\n"
+           "  After each render the host stops and restarts processing, so that what the document\n"
+           "  printed while it played (prints, INIT ERROR, PERF ERROR) is logged at once.\n"
+           "exit status: 0 when everything asked for was done; 1 when the host could not do it (a bundle\n"
+           "  that does not load, a file it cannot write); 2 for a wrong command line or parameter name;\n"
+           "  3 when a plug-in's document was not found or did not compile: the run goes on and writes\n"
+           "  what was asked, then prints the plug-in's reason on standard error after \"error: \"\n"
+           "  (not seen when the document's form line sends the log to a file with logger(1)).\n";
 }

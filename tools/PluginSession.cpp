@@ -1,5 +1,7 @@
 #include "PluginSession.h"
 
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -9,6 +11,31 @@
 
 namespace
 {
+    /** Why a bundle gave no plug-in, when its folder tells: a VST3 host loads Name.vst3 only
+        through the module Contents/x86_64-linux/Name.so. */
+    juce::String whyNoPluginIn (const juce::File& bundle)
+    {
+        if (! bundle.isDirectory())
+            return bundle.exists() ? "it is not a folder" : "there is no such bundle";
+
+        const auto modules = bundle.getChildFile ("Contents/x86_64-linux");
+        const auto expected = bundle.getFileNameWithoutExtension() + ".so";
+        juce::StringArray found;
+        for (const auto& file : modules.findChildFiles (juce::File::findFiles, false, "*.so"))
+            found.add (file.getFileName());
+        found.sort (false);
+
+        if (found.contains (expected))
+            return "its module " + modules.getChildFile (expected).getFullPathName() + " did not load";
+
+        auto reason = "a bundle named " + bundle.getFileName() + " needs its module as Contents/x86_64-linux/" + expected
+                      + ", but " + (found.isEmpty() ? "that folder holds no module" : "that folder holds " + found.joinIntoString (", "));
+        if (found.size() == 1)
+            reason << "; rename " << found[0] << " to " << expected << " (the document then is "
+                   << bundle.getFileNameWithoutExtension() << ".csd)";
+        return reason;
+    }
+
     /** N of a "note:N" MIDI mode. */
     int noteOfMode (const juce::String& midiMode)
     {
@@ -53,7 +80,7 @@ std::unique_ptr<PluginSession> PluginSession::load (juce::AudioPluginFormat& for
     format.findAllTypesForFile (descriptions, bundlePath);
     if (descriptions.isEmpty())
     {
-        error = "no plug-in found in " + bundlePath;
+        error = "no plug-in found in " + bundlePath + ": " + whyNoPluginIn (juce::File (bundlePath));
         return nullptr;
     }
 
@@ -141,6 +168,28 @@ void PluginSession::release()
     if (prepared)
         instance->releaseResources();
     prepared = false;
+}
+
+void PluginSession::pauseProcessing()
+{
+    struct Pause : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor (client.getIComponentPtr());
+            if (processor != nullptr)
+            {
+                processor->setProcessing (false);
+                processor->setProcessing (true);
+            }
+        }
+    };
+
+    if (! prepared)
+        return;
+
+    Pause pause;
+    instance->getExtensions (pause);
 }
 
 juce::MidiBuffer PluginSession::midiForMode (const juce::String& midiMode, double rate, int totalSamples)

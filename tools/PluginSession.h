@@ -71,6 +71,9 @@ public:
     juce::AudioBuffer<float> render (double seconds, const juce::String& midiMode, BlockSequence blocks,
                                      RenderStats* stats = nullptr);
     void release();
+    /** Stops processing and starts it again, as a host does when its transport stops: the
+        plug-in then logs what its last blocks made it say. */
+    void pauseProcessing();
 
     /** Renders on a thread of its own while two threads set the named parameters to random
         values for seconds; then each of those threads writes the final values of every other

@@ -82,6 +82,13 @@ namespace
         return names.joinIntoString (" ");
     }
 
+    /** Whether a line of the word alone becomes a host parameter, as the processor decides it. */
+    bool isHostParameter (const juce::ValueTree& node, const juce::StringArray& hostParameterTypes)
+    {
+        return hostParameterTypes.contains (WidgetTree::getString (node, PropertyIds::type))
+            && WidgetTree::getNumber (node, PropertyIds::automatable) != 0.0f;
+    }
+
     juce::String table()
     {
         juce::ValueTree common ("common");
@@ -99,8 +106,8 @@ namespace
 
             if (! WidgetTree::hasTypeDefaults (word))
             {
-                text << "| `" << word << "` | | | | | " << (hostParameterTypes.contains (word) ? "yes" : "no")
-                     << " | no defaults of its own |\n";
+                text << "| `" << word << "` | | | | | " << (isHostParameter (node, hostParameterTypes) ? "yes" : "no")
+                     << " | makes no widget (the console says so) |\n";
                 continue;
             }
 
@@ -111,7 +118,7 @@ namespace
 
             const auto channelType = WidgetTree::getString (node, PropertyIds::channelType);
             const auto reads = channelsOf (node) == "none" ? juce::String() : (channelType == "string" ? "text" : "a number");
-            const auto hostParameter = hostParameterTypes.contains (type) && WidgetTree::getNumber (node, PropertyIds::automatable) != 0.0f;
+            const auto hostParameter = isHostParameter (node, hostParameterTypes);
 
             text << "| `" << word << "`" << (type != word ? " (makes a `" + type + "`)" : juce::String()) << " | " << size
                  << " | " << channelsOf (node) << " | " << reads << " | " << rangeOf (node) << " | " << (hostParameter ? "yes" : "no")

@@ -171,7 +171,7 @@ TEST_F (BundleFolder, EachMistakeOfADocumentIsLoggedOncePerLoad)
                                       .replace ("outs a1, a1", "outs a1, a1\nnot an opcode here"));
 
     const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.2" });
-    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (run.exitCode, 3) << run.output;
 
     const auto count = [&run] (const juce::String& text)
     {
@@ -181,10 +181,11 @@ TEST_F (BundleFolder, EachMistakeOfADocumentIsLoggedOncePerLoad)
         return found;
     };
 
-    // The host makes an instance to scan the bundle and one to play.
+    // The host makes an instance to scan the bundle and one to play; its own report of the
+    // failure says it once more.
     const auto loads = count ("TambornPluginProcessor::TambornPluginProcessor");
     EXPECT_GE (loads, 1);
-    EXPECT_EQ (count ("error: syntax error"), loads) << run.output;
+    EXPECT_EQ (count ("error: syntax error"), loads + 1) << run.output;
     EXPECT_EQ (count ("TAMBORN: line 4 of the GUI section starts with \"rsldier\", which is neither a widget type nor a plant\n"), loads)
         << run.output;
     EXPECT_EQ (count ("TAMBORN: line 5 of the GUI section has the unknown identifier \"colr\", ignored\n"), loads) << run.output;
@@ -198,7 +199,7 @@ TEST_F (BundleFolder, MissingDocumentIsLoggedAndSilent)
     const auto bundle = installBundle ("Tamborn");
 
     const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5", "--midi", "note:69" });
-    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (run.exitCode, 3) << run.output;
     EXPECT_TRUE (run.output.contains ("Could not find .csd file ")) << run.output;
     EXPECT_TRUE (run.output.contains ("TambornAudio/Tamborn/Tamborn.csd, please make sure it's in the correct folder"));
     // Every place looked at, in order: beside the module, beside the bundle, the common folder.
@@ -220,13 +221,130 @@ TEST_F (BundleFolder, BrokenDocumentIsSilentAndTheHostsLogSaysWhy)
     writeDocument ("Tamborn.csd", sineDocument (440.0).replace ("outs a1, a1", "outs a1, a1\nnot an opcode here"));
 
     const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5" });
-    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (run.exitCode, 3) << run.output;
     expectSilence (run.levels (0));
 
     // The engine's own message, with the line of the typo, reaches the host's log.
     EXPECT_TRUE (run.output.contains ("error: syntax error")) << run.output;
     EXPECT_TRUE (run.output.contains ("Tamborn.csd (1), line 18:")) << run.output;
     EXPECT_TRUE (run.output.contains ("csound not compiled")) << run.output;
+}
+
+// A document that does not play fails the run, which still writes what it was asked to, and
+// the plug-in's reason comes last, after "error: ", with every line of it.
+TEST_F (BundleFolder, ADocumentThatDoesNotPlayFailsTheRunWithThePluginsReason)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String document;
+        juce::StringArray reason;
+    };
+
+    const Case cases[] {
+        { "missing", {}, { "error: Could not find .csd file ", "  1. ", "  2. ", "  3. " } },
+        { "not compiled", sineDocument (440.0).replace ("outs a1, a1", "outs a1, a1\nnot an opcode here"),
+          { "error: the document did not compile, so the plug-in plays silence; the engine said:",
+            "  error: syntax error", "line 18:", "  cannot compile orchestra" } },
+        { "no engine section", sineDocument (440.0).upToFirstOccurrenceOf ("<CsoundSynthesizer>", false, false),
+          { "error: the document did not compile: it has no <CsoundSynthesizer> section" } },
+    };
+
+    const auto bundle = installBundle ("Tamborn");
+    const auto document = scratch.folder.getChildFile ("Tamborn.csd");
+    const auto wav = scratch.folder.getChildFile ("silent.wav");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        document.deleteFile();
+        wav.deleteFile();
+        if (c.document.isNotEmpty())
+            document.replaceWithText (c.document);
+
+        const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.2", "--out", wav.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 3) << run.output;
+        expectSilence (run.levels (0));
+        EXPECT_TRUE (wav.existsAsFile());
+
+        // The host's report follows everything the plug-in logged, its lines in order.
+        const auto report = run.output.fromLastOccurrenceOf ("TambornPluginProcessor::~TambornPluginProcessor", false, false);
+        auto position = 0;
+        for (const auto& part : c.reason)
+        {
+            const auto found = report.indexOf (position, part);
+            EXPECT_GE (found, 0) << part << " in:\n" << run.output;
+            position = juce::jmax (position, found);
+        }
+        EXPECT_EQ (report.indexOf ("error: "), report.indexOf (c.reason[0])) << report;
+
+        // Asked only for the parameter list, the host lists them and fails all the same.
+        const auto listed = runHost ({ "--plugin", bundle.getFullPathName(), "--list" });
+        EXPECT_EQ (listed.exitCode, 3) << listed.output;
+        EXPECT_TRUE (listed.output.contains ("parameters count=")) << listed.output;
+        EXPECT_TRUE (listed.output.contains (c.reason[0])) << listed.output;
+    }
+
+    // Once the document plays again, so does the run.
+    document.replaceWithText (sineDocument (440.0));
+    const auto fixed = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.2" });
+    EXPECT_EQ (fixed.exitCode, 0) << fixed.output;
+    EXPECT_FALSE (fixed.output.contains ("error: ")) << fixed.output;
+}
+
+// What the orchestra prints while it plays reaches the host's output at the end of the render
+// that made it, without the editor open or the message loop run.
+TEST_F (BundleFolder, WhatTheDocumentPrintsWhileItPlaysIsLoggedAfterEachRender)
+{
+    const auto bundle = installBundle ("Tamborn");
+    writeDocument ("Tamborn.csd", sineDocument (440.0)
+                                      .replace ("endin\n", "endin\n"
+                                                "instr 2\nprints \"first words\\n\"\nendin\n"
+                                                "instr 3\nival tab_i 0, 99\nendin\n"
+                                                "instr 4\nktab init 99\nkndx init 0\nkval tablekt kndx, ktab\nendin\n"
+                                                "instr 5\nprints \"second words\\n\"\nendin\n")
+                                      .replace ("i1 0 3600\n", "i1 0 3600\ni2 0 0.1\ni3 0.1 0.1\ni4 0.2 0.1\ni5 0.7 0.1\n"));
+
+    const auto run = runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.5", "--set-param-after", "amp=0.25" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+
+    const auto firstLevels = run.output.indexOf ("level instance=0 pass=first");
+    const auto afterLevels = run.output.indexOf ("level instance=0 pass=after");
+    ASSERT_GT (firstLevels, 0) << run.output;
+    ASSERT_GT (afterLevels, firstLevels) << run.output;
+
+    for (const auto* message : { "first words", "INIT ERROR in instr 3", "PERF ERROR in instr 4" })
+    {
+        const auto at = run.output.indexOf (message);
+        EXPECT_GE (at, 0) << message << " in:\n" << run.output;
+        EXPECT_LT (at, firstLevels) << message << " in:\n" << run.output;
+    }
+
+    const auto second = run.output.indexOf ("second words");
+    EXPECT_GT (second, firstLevels) << run.output;
+    EXPECT_LT (second, afterLevels) << run.output;
+}
+
+// A bundle renamed without its module loads nothing; the host says what the bundle lacks.
+TEST_F (BundleFolder, ABundleWhoseModuleWasNotRenamedIsExplained)
+{
+    const auto built = installBundle ("Tamborn");
+    const auto synth = scratch.folder.getChildFile ("Synth.vst3");
+    ASSERT_TRUE (built.moveFileTo (synth));
+    writeDocument ("Synth.csd", sineDocument (440.0));
+
+    const auto run = runHost ({ "--plugin", synth.getFullPathName(), "--seconds", "0.2" });
+    EXPECT_EQ (run.exitCode, 1) << run.output;
+    EXPECT_TRUE (run.output.contains ("error: no plug-in found in " + synth.getFullPathName()
+                                      + ": a bundle named Synth.vst3 needs its module as Contents/x86_64-linux/Synth.so,"
+                                        " but that folder holds Tamborn.so; rename Tamborn.so to Synth.so")) << run.output;
+
+    // Renamed as the message says, the bundle plays its document.
+    const auto modules = synth.getChildFile ("Contents/x86_64-linux");
+    ASSERT_TRUE (modules.getChildFile ("Tamborn.so").moveFileTo (modules.getChildFile ("Synth.so")));
+    const auto played = runHost ({ "--plugin", synth.getFullPathName(), "--seconds", "0.2" });
+    EXPECT_EQ (played.exitCode, 0) << played.output;
+    expectTone (played.levels (0), 440.0);
 }
 
 TEST_F (BundleFolder, OutputIsDigitalSilenceOnceTheScoreHasEnded)

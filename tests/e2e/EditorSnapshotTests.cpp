@@ -89,3 +89,45 @@ TEST_F (EditorSnapshot, WithoutADisplayTheHostFailsAndWritesNothing)
     EXPECT_TRUE (run.output.contains ("error: no display")) << run.output;
     EXPECT_FALSE (png.exists());
 }
+
+// Without a document there is no form: the editor shows where the document was looked for,
+// large enough to read, and the run fails after writing the picture it was asked for.
+TEST_F (EditorSnapshot, AnEditorWithoutItsDocumentShowsWhereItLooked)
+{
+    const auto bundle = E2e::installBundleAs (scratch.folder, "Tamborn");
+    const auto png = scratch.folder.getChildFile ("editor.png");
+
+    for (const auto round : { 1, 2 })
+    {
+        SCOPED_TRACE (round);
+        png.deleteFile();
+        const auto run = E2e::runHost ({ "--plugin", bundle.getFullPathName(), "--seconds", "0.1",
+                                         "--editor-snapshot", png.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 3) << run.output;
+
+        const auto image = juce::ImageFileFormat::loadFrom (png);
+        ASSERT_TRUE (image.isValid()) << run.output;
+        EXPECT_GE (image.getWidth(), 400);
+        EXPECT_GE (image.getHeight(), 80);
+        EXPECT_GT (nonBlackShare (image), 0.9);
+
+        // The message's lines: the first, then one for each of the three places, in rows of
+        // light text apart from each other, none cut at the editor's edge.
+        int textRows = 0;
+        auto inRow = false;
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            auto light = false;
+            for (int x = 0; x < image.getWidth() && ! light; ++x)
+                light = image.getPixelAt (x, y).getBrightness() > 0.6f;
+
+            textRows += light && ! inRow ? 1 : 0;
+            inRow = light;
+            if (y == 0 || y == image.getHeight() - 1)
+            {
+                EXPECT_FALSE (light) << "text at the edge, row " << y;
+            }
+        }
+        EXPECT_GE (textRows, 4);
+    }
+}

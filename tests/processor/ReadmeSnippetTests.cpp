@@ -88,3 +88,54 @@ TEST (Readme, EveryOrchestraAndGuiSnippetWorksInADocument)
             widgetLines += line.trim().isNotEmpty() && ! line.trim().startsWithChar ('{') && ! line.trim().startsWithChar ('}') ? 1 : 0;
     EXPECT_EQ (processor.widgetTree.getNumChildren(), widgetLines + 1) << document;
 }
+
+// A whole document of the README, saved as it stands, loads, compiles and plays the host's
+// MIDI note through its widget's value, once and again after a second load.
+TEST (Readme, EveryWholeDocumentPlaysTheHostsNotes)
+{
+    const auto documents = snippetsOf (juce::File (TAMBORN_README).loadFileAsString(), "csd");
+    ASSERT_GE (documents.size(), 1);
+
+    for (const auto& document : documents)
+    {
+        ScratchFolder scratch;
+        const auto file = scratch.write ("First.csd", document);
+        TambornPluginProcessor processor (file, TambornPluginProcessor::busLayoutFromCsd (file));
+
+        for (const auto round : { 1, 2 })
+        {
+            SCOPED_TRACE (round);
+            if (round == 2)
+                processor.createCsound (file, false);
+
+            processor.prepareToPlay (48000.0, 256);
+            ASSERT_EQ (processor.compileResult, 0) << processor.drainConsoleMessages() << document;
+
+            juce::AudioBuffer<float> buffer (2, 256);
+            float peak = 0.0f;
+            for (int block = 0; block < 40; ++block)
+            {
+                juce::MidiBuffer midi;
+                if (block == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 69, static_cast<juce::uint8> (100)), 0);
+                buffer.clear();
+                const juce::ScopedLock lock (processor.getCallbackLock());
+                processor.processBlock (buffer, midi);
+                peak = juce::jmax (peak, buffer.getMagnitude (0, 0, buffer.getNumSamples()));
+            }
+            EXPECT_GT (peak, 0.05f) << document;
+
+            const auto console = processor.drainConsoleMessages();
+            EXPECT_FALSE (console.contains ("TAMBORN: line")) << console;
+            EXPECT_FALSE (console.contains ("TAMBORN: the document")) << console;
+            EXPECT_FALSE (console.contains ("INIT ERROR")) << console;
+            EXPECT_FALSE (console.contains ("PERF ERROR")) << console;
+        }
+
+        // The form and every widget line of the GUI section made a node.
+        const auto guiLines = juce::StringArray::fromLines (document.fromFirstOccurrenceOf ("<Tamborn>\n", false, false)
+                                                                .upToFirstOccurrenceOf ("</Tamborn>", false, false).trim());
+        EXPECT_EQ (processor.widgetTree.getNumChildren(), guiLines.size()) << document;
+        EXPECT_GT (processor.parameters.size(), 0);
+    }
+}
