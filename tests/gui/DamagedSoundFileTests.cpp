@@ -1,15 +1,11 @@
 // Damaged and lying sound files beside a document, met the way a user meets them: the editor
 // opens on them, audio runs and the GUI refreshes, and the editor is opened a second time.
-// Each round runs in a child process with a bound on its memory and its time, so that a
-// file that takes the host down fails the test instead of ending the test program.
+#include "../BoundedChild.h"
 #include "../SamePixels.h"
 #include "EditorFixture.h"
 #include "MessageLoop.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace
 {
@@ -121,33 +117,6 @@ namespace
             { "channels-65535.aiff", withField (cutAt (aiff, (size_t) comm + 26), comm + 8, 65535, 2, true), Outcome::refused },
             { "channels-3000.aiff", withField (aiff, comm + 8, 3000, 2, true), Outcome::refused },
         };
-    }
-
-    [[noreturn]] void runBounded (const std::function<void()>& checks)
-    {
-#if ! defined (__SANITIZE_ADDRESS__)
-        const rlim_t sixGigabytes = rlim_t (6) << 30;
-        const rlimit memory { sixGigabytes, sixGigabytes };
-        setrlimit (RLIMIT_AS, &memory);
-#endif
-        alarm (120);
-        checks();
-
-        // The parent shows only what the child wrote to its standard error.
-        const auto* result = testing::UnitTest::GetInstance()->current_test_info()->result();
-        for (int i = 0; i < result->total_part_count(); ++i)
-            if (const auto& part = result->GetTestPartResult (i); part.failed())
-                std::fprintf (stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
-
-        std::_Exit (testing::Test::HasFailure() ? 1 : 0);
-    }
-
-    /** Runs checks in a child process limited to 6 GB of address space and two minutes; the
-        child exits 0 when every check in it held. */
-    void inBoundedChild (const std::function<void()>& checks)
-    {
-        GTEST_FLAG_SET (death_test_style, "threadsafe");
-        EXPECT_EXIT (runBounded (checks), testing::ExitedWithCode (0), "");
     }
 }
 
