@@ -143,7 +143,8 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         const auto typefaceName = WidgetTree::getString (scratch, PropertyIds::typeface);
         const auto fontFile = typefaceName.isNotEmpty() ? documentFile.getParentDirectory().getChildFile (typefaceName)
                                                         : juce::File();
-        const auto typeface = fontFile.existsAsFile() ? loadTypefaceFromFile (fontFile) : juce::Typeface::Ptr();
+        juce::String whyNot;
+        const auto typeface = fontFile.existsAsFile() ? loadTypefaceFromFile (fontFile, &whyNot) : juce::Typeface::Ptr();
 
         if (typeface != nullptr)
         {
@@ -152,7 +153,13 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         }
         else
         {
+            // The widgets load the file again by this name: a file that is no font must not reach them.
             customTypeface = juce::Font (999.0f, juce::Font::plain);
+            customFontFile = {};
+
+            if (whyNot.isNotEmpty())
+                writeToConsole ("TAMBORN: the form's typeface " + fontFile.getFullPathName().quoted() + " is no font that can be drawn ("
+                                + whyNot + "); the default face is used\n");
         }
     }
 
