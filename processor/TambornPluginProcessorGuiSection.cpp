@@ -153,9 +153,7 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         }
         else
         {
-            // The widgets load the file again by this name: a file that is no font must not reach them.
             customTypeface = juce::Font (999.0f, juce::Font::plain);
-            customFontFile = {};
 
             if (whyNot.isNotEmpty())
                 writeToConsole ("TAMBORN: the form's typeface " + fontFile.getFullPathName().quoted() + " is no font that can be drawn ("

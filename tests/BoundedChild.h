@@ -10,13 +10,24 @@
 
 namespace BoundedChild
 {
+   #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+    constexpr bool reservesShadowMemory = true;
+   #elif defined (__has_feature)
+    constexpr bool reservesShadowMemory = __has_feature (address_sanitizer) || __has_feature (thread_sanitizer);
+   #else
+    constexpr bool reservesShadowMemory = false;
+   #endif
+
     [[noreturn]] inline void run (const std::function<void()>& checks)
     {
-       #if ! defined (__SANITIZE_ADDRESS__)
-        const rlim_t sixGigabytes = rlim_t (6) << 30;
-        const rlimit memory { sixGigabytes, sixGigabytes };
-        setrlimit (RLIMIT_AS, &memory);
-       #endif
+        // The address and thread sanitizers reserve terabytes of address space for themselves.
+        if (! reservesShadowMemory)
+        {
+            const rlim_t sixGigabytes = rlim_t (6) << 30;
+            const rlimit memory { sixGigabytes, sixGigabytes };
+            setrlimit (RLIMIT_AS, &memory);
+        }
+
         alarm (120);
         checks();
 

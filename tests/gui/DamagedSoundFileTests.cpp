@@ -93,12 +93,19 @@ namespace
     {
         juce::WavAudioFormat wavFormat;
         juce::AiffAudioFormat aiffFormat;
+        juce::FlacAudioFormat flacFormat;
         const auto wav = written (wavFormat, 2);
         const auto aiff = written (aiffFormat, 2);
         const auto fmt = chunkAt (wav, "fmt ");
         const auto data = chunkAt (wav, "data");
         const auto comm = chunkAt (aiff, "COMM");
         const auto ssnd = chunkAt (aiff, "SSND");
+
+        // FLAC: the low 36 bits of the 8 bytes at 18 count the frames (big-endian).
+        auto flacClaimingTooMuch = written (flacFormat, 2);
+        flacClaimingTooMuch[21] = (char) (flacClaimingTooMuch[21] | 0x0f);
+        for (size_t i = 22; i < 26; ++i)
+            flacClaimingTooMuch[i] = (char) 0xff;
 
         // WAV: channels at fmt + 10 (little-endian 16 bits), data size at data + 4.
         // AIFF: channels at COMM + 8, frames at COMM + 10, data size at SSND + 4 (big-endian).
@@ -116,6 +123,7 @@ namespace
               Outcome::shortened },
             { "channels-65535.aiff", withField (cutAt (aiff, (size_t) comm + 26), comm + 8, 65535, 2, true), Outcome::refused },
             { "channels-3000.aiff", withField (aiff, comm + 8, 3000, 2, true), Outcome::refused },
+            { "claims-too-much.flac", flacClaimingTooMuch, Outcome::refused },
         };
     }
 }

@@ -43,8 +43,9 @@ SoundFileLoader::Result SoundFileLoader::load (const juce::File& file)
 
     if (channels < 1 || channels > maximumChannels)
     {
-        result.note = refused ("its header claims " + juce::String (channels) + " channels; at most "
-                               + juce::String (maximumChannels) + " are read");
+        result.note = refused (channels < 1 ? juce::String ("its header claims no channels")
+                                             : "its header claims more than " + juce::String (maximumChannels)
+                                                   + " channels (it reads as " + juce::String (channels) + ")");
         return result;
     }
 
