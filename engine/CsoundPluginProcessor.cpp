@@ -1,6 +1,7 @@
 #include "CsoundPluginProcessor.h"
 
 #include "CsoundPluginEditor.h"
+#include "EngineMessages.h"
 
 #include <mutex>
 
@@ -38,9 +39,8 @@ CsoundPluginProcessor::~CsoundPluginProcessor()
     consoleDrainTimer.stopTimer();
     destroyCsoundGlobals();
 
-    // The engine does not release its message buffer when it is destroyed.
     if (csound != nullptr)
-        csound->DestroyMessageBuffer();
+        EngineMessages::detach (csound->GetCsound());
 
     // Only here: a set-up must not make the framework forget an editor that is still open.
     if (auto* editor = getActiveEditor())

@@ -1,5 +1,7 @@
 #include "CsoundPluginProcessor.h"
 
+#include "EngineMessages.h"
+
 namespace
 {
     bool isFilteredConsoleMessage (const juce::String& message)
@@ -14,16 +16,9 @@ namespace
     {
         juce::String messages;
 
-        // The engine counts its messages by walking them: counted once, not once per message.
-        for (auto count = engine.GetMessageCnt(); count > 0; --count)
-        {
-            const juce::String message (juce::CharPointer_UTF8 (engine.GetFirstMessage()));
-
+        for (const auto& message : EngineMessages::take (engine.GetCsound()))
             if (! isFilteredConsoleMessage (message))
                 messages += message;
-
-            engine.PopFirstMessage();
-        }
 
         return messages;
     }

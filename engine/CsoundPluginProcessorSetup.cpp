@@ -1,5 +1,6 @@
 #include "CsoundPluginProcessor.h"
 #include "EngineInstances.h"
+#include "EngineMessages.h"
 
 #include <DocumentText.h>
 #include <EngineGlobals.h>
@@ -86,7 +87,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
 
     registerOpcodes (newCsound->GetCsound(), opcodeRegistrationTable());
 
-    newCsound->CreateMessageBuffer (0);
+    EngineMessages::attach (newCsound->GetCsound());
     newCsound->SetExternalMidiInOpenCallback (openMidiInputCallback);
     newCsound->SetExternalMidiReadCallback (readMidiCallback);
     newCsound->SetExternalMidiOutOpenCallback (openMidiOutputCallback);
@@ -163,9 +164,8 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
         }
     }
 
-    // The engine does not release its message buffer when it is destroyed.
     if (previousCsound != nullptr)
-        previousCsound->DestroyMessageBuffer();
+        EngineMessages::detach (previousCsound->GetCsound());
 
     previousCsound.reset();
 

@@ -1,5 +1,7 @@
 #include "Utilities.h"
 
+#include "FontCheck.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -165,7 +167,7 @@ void listFilesInFolder (juce::String folder, juce::String wildcard,
     count = fullPaths.size();
 }
 
-juce::Typeface::Ptr loadTypefaceFromFile (juce::File fontFile)
+juce::Typeface::Ptr loadTypefaceFromFile (juce::File fontFile, juce::String* whyNot)
 {
     constexpr std::size_t maximumFontFileSize = 64 * 1024 * 1024;
 
@@ -176,6 +178,13 @@ juce::Typeface::Ptr loadTypefaceFromFile (juce::File fontFile)
 
     if (! readRegularFile (fontFile, maximumFontFileSize, data))
         return nullptr;
+
+    if (const auto problem = whyNotAFont (data); problem.isNotEmpty())
+    {
+        if (whyNot != nullptr)
+            *whyNot = problem;
+        return nullptr;
+    }
 
     return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 }

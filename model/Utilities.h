@@ -25,8 +25,9 @@ void listFilesInFolder (juce::String folder, juce::String wildcard,
                         juce::StringArray& fullPaths, juce::StringArray& baseNames, int& count);
 
 /** A typeface made from a font file, or null when the path is empty, names no regular file,
-    the file is larger than 64 MB or cannot be read. */
-juce::Typeface::Ptr loadTypefaceFromFile (juce::File fontFile);
+    the file is larger than 64 MB, cannot be read or is no font (whyNotAFont). When the file
+    holds something that is no font and whyNot is given, it receives the reason. */
+juce::Typeface::Ptr loadTypefaceFromFile (juce::File fontFile, juce::String* whyNot = nullptr);
 
 /** The text, or as many of its first characters as fit a width at the mean character width,
     followed by "..". */

@@ -150,7 +150,8 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         const auto typefaceName = WidgetTree::getString (scratch, PropertyIds::typeface);
         const auto fontFile = typefaceName.isNotEmpty() ? documentFile.getParentDirectory().getChildFile (typefaceName)
                                                         : juce::File();
-        const auto typeface = fontFile.existsAsFile() ? loadTypefaceFromFile (fontFile) : juce::Typeface::Ptr();
+        juce::String whyNot;
+        const auto typeface = fontFile.existsAsFile() ? loadTypefaceFromFile (fontFile, &whyNot) : juce::Typeface::Ptr();
 
         if (typeface != nullptr)
         {
@@ -160,6 +161,10 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
         else
         {
             customTypeface = juce::Font (999.0f, juce::Font::plain);
+
+            if (whyNot.isNotEmpty())
+                writeToConsole ("TAMBORN: the form's typeface " + fontFile.getFullPathName().quoted() + " is no font that can be drawn ("
+                                + whyNot + "); the default face is used\n");
         }
     }
 

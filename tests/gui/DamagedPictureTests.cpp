@@ -31,24 +31,6 @@ namespace
 class DamagedPictures : public EditorFixture
 {
 protected:
-    /** Audio blocks, then the message loop long enough for the GUI refresh and the console's drain. */
-    void renderAndRefresh()
-    {
-        renderBlocks (8);
-        runMessageLoopFor (120);
-        renderBlocks (8);
-        runMessageLoopFor (120);
-    }
-
-    /** Opens the editor after a first refresh, as a host does, and refreshes again. */
-    juce::Image openAndSnapshot()
-    {
-        renderAndRefresh();
-        openEditor();
-        renderAndRefresh();
-        return snapshot();
-    }
-
     /** The console lines since the last call that say a picture does not decode. */
     juce::StringArray newReports()
     {

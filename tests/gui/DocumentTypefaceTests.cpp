@@ -1,3 +1,5 @@
+#include "../BoundedChild.h"
+#include "../DamagedFonts.h"
 #include "../SamePixels.h"
 #include "EditorFixture.h"
 #include "WidgetTestHelpers.h"
@@ -214,4 +216,105 @@ TEST_F (DocumentTypeface, AHorizontalSlidersCaptionIsWholeInTheFace)
             }
         }
     }
+}
+
+/** Every widget that takes the document's typeface, on a file that is no font: the editor
+    draws as with no typeface, opened twice, and also when the file goes bad while the editor
+    shows the document with live reload. */
+class DamagedDocumentTypeface : public EditorFixture
+{
+protected:
+    juce::String documentWith (const juce::String& formExtra, const juce::String& editorFace)
+    {
+        return "form size(300, 200), colour(0, 0, 0)" + formExtra + " autoUpdate()\n"
+               "label bounds(10, 10, 120, 30), channel(\"title\"), text(\"Megafig\")\n"
+               "listbox bounds(10, 50, 120, 60), channel(\"pick\"), items(\"Megafig\", \"Two\")\n"
+               "texteditor bounds(150, 10, 120, 30), channel(\"words\"), text(\"Megafig\")" + editorFace + "\n"
+               "button bounds(150, 60, 120, 30), channel(\"go\"), style(\"flat\"), text(\"Megafig\")";
+    }
+
+    juce::String documentNaming (const juce::String& fontName)
+    {
+        return documentWith (", typeface(\"" + fontName + "\")", ", typeface(\"" + fontName + "\")");
+    }
+
+    int linesNaming (const juce::File& file)
+    {
+        auto count = 0;
+        for (const auto& line : juce::StringArray::fromLines (processor->drainConsoleMessages()))
+            count += line.contains (file.getFullPathName()) && line.contains ("default face") ? 1 : 0;
+        return count;
+    }
+
+    void writeFont (const juce::File& file, const juce::MemoryBlock& bytes)
+    {
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+
+    void SetUp() override
+    {
+        if (! serifFace.loadFileAsData (font))
+            GTEST_SKIP() << "no DejaVu Serif installed";
+    }
+
+    /** The editor of the same document without a typeface. */
+    juce::Image drawnWithoutTypeface()
+    {
+        load (documentWith ({}, {}));
+        auto image = openAndSnapshot();
+        closeEditor();
+        return image;
+    }
+
+    juce::MemoryBlock font;
+};
+
+TEST_F (DamagedDocumentTypeface, EachWidgetDrawsTheDefaultFaceAndTheConsoleSaysWhy)
+{
+    inBoundedChild ([this]
+    {
+        const auto plain = drawnWithoutTypeface();
+
+        for (const auto& damaged : DamagedFonts::from (font))
+        {
+            SCOPED_TRACE (damaged.name);
+            const auto file = scratch.folder.getChildFile (damaged.name);
+            writeFont (file, damaged.bytes);
+            load (documentNaming (damaged.name));
+
+            // The form's line comes with the load, the text editor's with each opening.
+            for (int round = 1; round <= 2; ++round)
+            {
+                EXPECT_TRUE (samePixels (openAndSnapshot(), plain)) << round;
+                EXPECT_EQ (linesNaming (file), round == 1 ? 2 : 1) << round;
+                closeEditor();
+            }
+        }
+    });
+}
+
+TEST_F (DamagedDocumentTypeface, AFontThatGoesBadUnderLiveReloadGivesWayToTheDefaultFace)
+{
+    inBoundedChild ([this]
+    {
+        const auto plain = drawnWithoutTypeface();
+
+        const auto file = scratch.folder.getChildFile ("Body.ttf");
+        writeFont (file, font);
+        load (documentNaming ("Body.ttf"));
+        ASSERT_FALSE (samePixels (openAndSnapshot(), plain)) << "the whole font draws unlike the default face";
+
+        // With the editor open the font is cut, and the document saved again.
+        writeFont (file, juce::MemoryBlock (font.getData(), font.getSize() / 2));
+        document.replaceWithText (document.loadFileAsString() + "\n");
+        document.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5.0));
+        processor->drainConsoleMessages();
+        for (int tick = 0; tick <= 501; ++tick)
+            processor->timerCallback();
+
+        renderAndRefresh();
+        EXPECT_GE (linesNaming (file), 1);
+        closeEditor();
+        EXPECT_TRUE (samePixels (openAndSnapshot(), plain));
+    });
 }

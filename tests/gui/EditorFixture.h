@@ -76,6 +76,24 @@ public:
     /** The editor as it draws itself, at its own size. */
     juce::Image snapshot() { return editor().createComponentSnapshot (editor().getLocalBounds(), true, 1.0f); }
 
+    /** Audio blocks, then the message loop long enough for the GUI refresh and the console's drain. */
+    void renderAndRefresh()
+    {
+        renderBlocks (8);
+        runMessageLoopFor (120);
+        renderBlocks (8);
+        runMessageLoopFor (120);
+    }
+
+    /** Opens the editor after a first refresh, as a host does, refreshes again and draws it. */
+    juce::Image openAndSnapshot()
+    {
+        renderAndRefresh();
+        openEditor();
+        renderAndRefresh();
+        return snapshot();
+    }
+
     juce::ValueTree widget (const juce::String& name) const { return processor->widgetTree.getChildWithName (name); }
 
     ScratchFolder scratch;

@@ -105,7 +105,7 @@ TEST_F (SoundfilerWidget, UndecodableAndMissingFilesShowAnEmptyViewAndSayWhy)
         auto& view = openView (name);
         EXPECT_FALSE (view.soundfiler.fileLoaded);
         EXPECT_EQ (view.soundfiler.getTotalLength(), 0.0);
-        EXPECT_TRUE (processor->drainConsoleMessages().contains ("cannot show"));
+        EXPECT_TRUE (processor->drainConsoleMessages().contains ("not shown"));
 
         // Nothing but the message is drawn: the waveform lane stays background.
         const auto image = view.soundfiler.createComponentSnapshot (view.soundfiler.getLocalBounds());

@@ -1,5 +1,8 @@
 #include "Utilities.h"
 
+#include "../BoundedChild.h"
+#include "../DamagedFonts.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -194,6 +197,33 @@ TEST (LoadTypefaceFromFile, RejectsWhatIsNoRegularFontFile)
 
     for (auto& file : cases)
         EXPECT_EQ (loadTypefaceFromFile (file), nullptr) << file.getFullPathName();
+}
+
+TEST (LoadTypefaceFromFile, RefusesWhatIsNoFontAndSaysWhy)
+{
+    juce::MemoryBlock font;
+    if (! dejaVuSans.loadFileAsData (font))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+
+    inBoundedChild ([&font]
+    {
+        TemporaryFolder temporary;
+
+        for (const auto& damaged : DamagedFonts::from (font))
+        {
+            const auto file = temporary.folder.getChildFile (damaged.name);
+            ASSERT_TRUE (file.replaceWithData (damaged.bytes.getData(), damaged.bytes.getSize()));
+
+            juce::String whyNot;
+            EXPECT_EQ (loadTypefaceFromFile (file, &whyNot), nullptr) << damaged.name;
+            EXPECT_TRUE (whyNot.isNotEmpty()) << damaged.name;
+        }
+
+        // The whole font still loads, and says nothing.
+        juce::String whyNot;
+        EXPECT_NE (loadTypefaceFromFile (dejaVuSans, &whyNot), nullptr);
+        EXPECT_TRUE (whyNot.isEmpty()) << whyNot;
+    });
 }
 
 TEST (ShortenTextToFit, KeepsWhatFitsAtTheMeanCharacterWidth)

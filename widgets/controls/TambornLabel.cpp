@@ -28,8 +28,11 @@ TambornLabel::TambornLabel (juce::ValueTree widgetNode, EditorServices& editor)
 
     if (const juce::File fontFile (editor.customFontFile()); editor.customFontFile().isNotEmpty() && fontFile.existsAsFile())
     {
-        labelFont = juce::Font (loadTypefaceFromFile (fontFile));
-        hasCustomFont = true;
+        if (const auto face = loadTypefaceFromFile (fontFile))
+        {
+            labelFont = juce::Font (face);
+            hasCustomFont = true;
+        }
     }
 }
 

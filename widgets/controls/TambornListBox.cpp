@@ -71,7 +71,8 @@ TambornListBox::TambornListBox (juce::ValueTree widgetNode, EditorServices& edit
     listBox.setBounds (getLocalBounds());
 
     if (const juce::File fontFile (editor.customFontFile()); editor.customFontFile().isNotEmpty() && fontFile.existsAsFile())
-        rowFont = juce::Font (loadTypefaceFromFile (fontFile)).withHeight (14.0f);
+        if (const auto face = loadTypefaceFromFile (fontFile))
+            rowFont = juce::Font (face).withHeight (14.0f);
 }
 
 TambornListBox::~TambornListBox()

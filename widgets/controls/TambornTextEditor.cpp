@@ -2,6 +2,7 @@
 
 #include <DocumentFiles.h>
 #include <EditorServices.h>
+#include <TambornPluginProcessor.h>
 #include <Utilities.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -74,8 +75,18 @@ TambornTextEditor::TambornTextEditor (juce::ValueTree widgetNode, EditorServices
                                                 : (editor.customFontFile().isNotEmpty() ? juce::File (editor.customFontFile()) : juce::File());
     if (fontFile != juce::File() && fontFile.existsAsFile())
     {
-        textFont = juce::Font (loadTypefaceFromFile (fontFile)).withHeight (WidgetTree::getNumber (widgetData, PropertyIds::fontSize));
-        textEditor.applyFontToAllText (textFont);
+        juce::String whyNot;
+
+        if (const auto face = loadTypefaceFromFile (fontFile, &whyNot))
+        {
+            textFont = juce::Font (face).withHeight (WidgetTree::getNumber (widgetData, PropertyIds::fontSize));
+            textEditor.applyFontToAllText (textFont);
+        }
+        else if (whyNot.isNotEmpty())
+        {
+            editor.getProcessor().writeToConsole ("TAMBORN: texteditor " + getName().quoted() + ": the typeface " + fontFile.getFullPathName().quoted()
+                                                  + " is no font that can be drawn (" + whyNot + "); the default face is used\n");
+        }
     }
 
     textEditor.doubleClickTogglesEdit = WidgetTree::getNumber (widgetData, PropertyIds::doubleClickTogglesEdit) != 0.0f;

@@ -1,5 +1,7 @@
 #include "GenTable.h"
 
+#include "SoundFileLoader.h"
+
 #include <TambornLookAndFeel2.h>
 
 #include <cmath>
@@ -154,19 +156,21 @@ void GenTable::setRangeInSamples (double start, double end)
     setVisibleRange ({ start / sampleRate, juce::jmax (start, end) / sampleRate });
 }
 
-void GenTable::loadFile (const juce::String& path)
+juce::String GenTable::loadFile (const juce::File& file)
 {
-    const juce::File file (path);
+    juce::String note;
 
-    if (thumbnail != nullptr && file.existsAsFile())
-        if (std::unique_ptr<juce::AudioFormatReader> reader { formatManager.createReaderFor (file) })
-        {
-            juce::AudioBuffer<float> buffer (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
-            reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-            setDisplaySamples (buffer);
-        }
+    if (thumbnail != nullptr)
+    {
+        const auto loaded = SoundFileLoader::load (file);
+        note = loaded.note;
+
+        if (loaded.isLoaded())
+            setDisplaySamples (loaded.samples);
+    }
 
     repaint();
+    return note;
 }
 
 void GenTable::setScrubberPosition (double fraction)

@@ -26,8 +26,9 @@ public:
     /** Hands long tables or a file's samples to a waveform view. */
     void setDisplaySamples (const juce::AudioBuffer<float>& buffer);
 
-    /** Reads a sound file into a waveform view; a missing or unreadable file leaves it empty. */
-    void loadFile (const juce::String& path);
+    /** Reads a sound file into a waveform view; a refused file leaves it empty. Returns the
+        loader's note for the console. */
+    juce::String loadFile (const juce::File& file);
     /** The scrubber line at a fraction of the table. A zoomed view with a scroll bar follows
         it; a waveform view then broadcasts "updateScrollingPosition". */
     void setScrubberPosition (double fraction);

@@ -1,5 +1,7 @@
 #include "Soundfiler.h"
 
+#include "SoundFileLoader.h"
+
 Soundfiler::Soundfiler (int rate, juce::Colour waveformColour, juce::Colour background)
     : sampleRate ((float) rate), colour (waveformColour), backgroundColour (background)
 {
@@ -29,36 +31,29 @@ double Soundfiler::getTotalLength() const
 
 juce::String Soundfiler::loadSoundFile (const juce::File& file)
 {
-    juce::String problem;
-
     if (file.isDirectory())
     {
         fileLoaded = false;
+        repaint();
+        return {};
     }
-    else if (std::unique_ptr<juce::AudioFormatReader> reader { formatManager.createReaderFor (file) };
-             reader != nullptr && reader->sampleRate > 0.0 && reader->numChannels > 0
-                 && juce::isPositiveAndBelow (reader->lengthInSamples, (juce::int64) std::numeric_limits<int>::max()))
+
+    const auto loaded = SoundFileLoader::load (file);
+
+    if (loaded.isLoaded())
     {
-        fileLoaded = true;
-        selectionWidth = 0.0f;
-        juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
-        buffer.clear();
-        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-        sampleRate = (float) reader->sampleRate;
-        setDisplaySamples (buffer, (int) reader->sampleRate, (int) reader->numChannels);
+        sampleRate = (float) loaded.sampleRate;
+        setDisplaySamples (loaded.samples, (int) loaded.sampleRate, loaded.samples.getNumChannels());
     }
     else
     {
         // The earlier material would pass for this file's.
         fileLoaded = false;
         thumbnail.clear();
-        problem = ! file.existsAsFile() ? "the file does not exist"
-                  : reader == nullptr    ? "no audio format here reads it"
-                                         : "it has no channels, no sample rate or is too long";
     }
 
     repaint();
-    return problem;
+    return loaded.note;
 }
 
 void Soundfiler::setDisplaySamples (const juce::AudioBuffer<float>& buffer, int rate, int numChannels)

@@ -16,7 +16,8 @@ public:
     Soundfiler (int sampleRate, juce::Colour waveformColour, juce::Colour background);
     ~Soundfiler() override;
 
-    /** Shows the file; a file that does not decode empties the view and returns the reason. */
+    /** Shows the file; a file that is refused empties the view. Returns the loader's note
+        for the console: why the file is not shown, or what of it was left out. */
     juce::String loadSoundFile (const juce::File& file);
     void setDisplaySamples (const juce::AudioBuffer<float>& buffer, int rate, int numChannels);
     void setZoom (double newZoom);

@@ -116,7 +116,10 @@ void TambornGenTable::buildTables()
 
         const auto sound = fileBesideDocument (*owner, file);
         if (sound.existsAsFile())
-            tableManager.getTable (0)->loadFile (sound.getFullPathName());
+        {
+            if (const auto note = tableManager.getTable (0)->loadFile (sound); note.isNotEmpty())
+                say ("TAMBORN: the table widget's file " + sound.getFullPathName().quoted() + ": " + note + "\n");
+        }
         else
             say ("TAMBORN: the table widget's file " + sound.getFullPathName().quoted() + " does not exist\n");
     }

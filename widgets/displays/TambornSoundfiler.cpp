@@ -70,16 +70,16 @@ juce::File TambornSoundfiler::resolve (const juce::String& name) const
 void TambornSoundfiler::loadFile (const juce::String& name)
 {
     const auto file = resolve (name);
-    if (const auto problem = soundfiler.loadSoundFile (file); problem.isNotEmpty())
+    if (const auto note = soundfiler.loadSoundFile (file); note.isNotEmpty())
     {
-        const auto message = "soundfiler \"" + getName() + "\": cannot show " + file.getFullPathName() + ": " + problem;
+        const auto message = "soundfiler \"" + getName() + "\": " + file.getFullPathName() + ": " + note;
         auto& processor = owner->getProcessor();
 
         // Into the engine's messages, so the console shows it with the rest.
         if (processor.csound != nullptr)
             processor.csound->Message ("%s\n", message.toRawUTF8());
         else
-            juce::Logger::writeToLog (message);
+            processor.writeToConsole (message + "\n");
     }
 }
 
