@@ -3,6 +3,9 @@
 #include "EditorWindow.h"
 #include "XWindowCapture.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace
 {
     juce::Image imageOf (const XWindowPixels& pixels)
@@ -41,7 +44,8 @@ bool EditorSnapshot::save (juce::AudioProcessor& processor, const juce::File& fi
     {
         EditorWindow window (*editor);
 
-        // The editor draws on its own timers and repaints: read until two readings agree.
+        // The editor draws on its own timers and repaints: read until two readings agree. A
+        // window of one colour all over may not have painted yet, so it is read until the limit.
         constexpr int settleMilliseconds = 500, intervalMilliseconds = 250, limitMilliseconds = 5000;
         pumpMessages (settleMilliseconds);
         for (int waited = settleMilliseconds; waited < limitMilliseconds; waited += intervalMilliseconds)
@@ -51,7 +55,8 @@ bool EditorSnapshot::save (juce::AudioProcessor& processor, const juce::File& fi
                                            : XWindowPixels();
             const auto same = reading.argb == pixels.argb && reading.width == pixels.width;
             pixels = std::move (reading);
-            if (same && ! pixels.argb.empty())
+            const auto oneColour = std::adjacent_find (pixels.argb.begin(), pixels.argb.end(), std::not_equal_to<>()) == pixels.argb.end();
+            if (same && ! oneColour)
                 break;
             pumpMessages (intervalMilliseconds);
         }
