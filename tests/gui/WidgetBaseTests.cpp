@@ -248,8 +248,8 @@ TEST (ImageLoader, AnEarlierPathStaysWhenTheNewFileIsMissing)
 class InactiveWidgets : public EditorFixture
 {
 protected:
-    /** One widget that takes input: its line, the channels a press writes, and where the
-        press starts and ends, from the widget's centre. */
+    /** One widget that takes input: its line, the channels a press writes (the first names
+        the widget), and where the press starts and ends, from the widget's centre. */
     struct Row { const char* line; juce::StringArray channels; juce::Point<int> from, to; };
 
     static const std::vector<Row>& rows()
@@ -266,6 +266,9 @@ protected:
             { "hrange bounds(10, 200, 200, 30), channel(\"lo\", \"hi\"), range(0, 1, 0.2:0.8, 1, 0.001)", { "lo", "hi" }, {}, { 30, 0 } },
             { "xypad bounds(230, 190, 150, 100), channel(\"x\", \"y\")", { "x", "y" }, {}, { 20, 10 } },
             { "listbox bounds(400, 150, 100, 100), channel(\"l\"), text(\"a\", \"b\", \"c\", \"d\")", { "l" }, { 0, 20 }, { 0, 20 } },
+            // A press opens the list or takes the keys; neither writes a channel yet.
+            { "combobox bounds(400, 10, 100, 25), channel(\"cb\"), text(\"one\", \"two\")", { "cb" }, {}, {} },
+            { "texteditor bounds(400, 260, 100, 25), channel(\"te\")", { "te" }, {}, {} },
         };
         return all;
     }
@@ -299,20 +302,26 @@ protected:
     void play (const juce::String& scoreLine)
     {
         processor->csound->InputMessage (scoreLine.toRawUTF8());
-        renderBlocks (4);
-        runMessageLoopFor (200);
-        renderBlocks (2);
+        for (int round = 0; round < 8; ++round)
+        {
+            renderBlocks (4);
+            runMessageLoopFor (50);
+        }
     }
 
-    juce::String channelValues (const juce::StringArray& names) const
+    /** What a press changed: the channels, an open popup, the keyboard focus. */
+    juce::String response (const juce::StringArray& names, juce::Component& widget) const
     {
         juce::String text;
         for (const auto& name : names)
             text << name << " " << channel (name) << " ";
+        const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        text << "popups " << juce::ModalComponentManager::getInstance()->getNumModalComponents()
+             << (focused != nullptr && (focused == &widget || widget.isParentOf (focused)) ? " focused" : "");
         return text;
     }
 
-    /** Presses every widget; expects its channels to change only when takesInput. */
+    /** Presses every widget; expects a response only when takesInput. */
     void pressEach (bool takesInput)
     {
         // Each active pass presses the other way, away from where the last one left the widget.
@@ -324,18 +333,22 @@ protected:
             auto* component = editor().findComponentByName (row.channels[0]);
             ASSERT_NE (component, nullptr);
 
-            const auto before = channelValues (row.channels);
+            const auto before = response (row.channels, *component);
 
             const auto centre = component->getLocalBounds().getCentre();
             postPress (*component, centre + row.from * direction, centre + row.to * direction);
             runMessageLoopFor (50);
             renderBlocks (2);
 
-            const auto after = channelValues (row.channels);
+            const auto after = response (row.channels, *component);
             if (takesInput)
                 EXPECT_NE (after, before) << "an active widget takes the press";
             else
                 EXPECT_EQ (after, before) << "an inactive widget takes no press";
+
+            juce::PopupMenu::dismissAllActiveMenus();
+            juce::Component::unfocusAllComponents();
+            runMessageLoopFor (50);
         }
     }
 
