@@ -154,17 +154,19 @@ TEST (ImportFiles, TheOrchestraReadsItsOwnFilesBesideTheDocument)
 {
     // The document reads a sound file twice and an include by relative names; a
     // plant's orchestra code reads the sound file too.
-    const struct { const char* folder; const char* imports; bool found; } cases[] {
-        { "plain", "", true },
-        { "plain", " import(\"more.txt\")", true },
-        { "plain", " import(\"reader.xml\")", true },
-        { "with space", " import(\"more.txt\")", true },
-        { "with:colon", " import(\"more.txt\")", false },
+    // At 48 kHz the host's preparation compiles the run file once more.
+    const struct { const char* folder; const char* imports; double rate; bool found; } cases[] {
+        { "plain", "", 44100.0, true },
+        { "plain", " import(\"more.txt\")", 44100.0, true },
+        { "plain", " import(\"more.txt\")", 48000.0, true },
+        { "plain", " import(\"reader.xml\")", 48000.0, true },
+        { "with space", " import(\"more.txt\")", 44100.0, true },
+        { "with:colon", " import(\"more.txt\")", 44100.0, false },
     };
 
     for (const auto& each : cases)
     {
-        SCOPED_TRACE (juce::String (each.folder) + each.imports);
+        SCOPED_TRACE (juce::String (each.folder) + each.imports + " " + juce::String (each.rate));
         ScratchFolder scratch;
         const auto folder = juce::String (each.folder) + "/";
         {
@@ -204,12 +206,13 @@ TEST (ImportFiles, TheOrchestraReadsItsOwnFilesBesideTheDocument)
         }
 
         ASSERT_EQ (processor->compileResult, 0) << console;
-        processor->prepareToPlay (44100.0, 512);
+        processor->prepareToPlay (each.rate, 512);
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
         for (int block = 0; block < 4; ++block)
             processor->processBlock (buffer, midi);
 
+        ASSERT_EQ (processor->compileResult, 0) << processor->drainConsoleMessages();
         auto& engine = *processor->csound;
         EXPECT_EQ (engine.GetChannel ("length"), 4410.0);
         EXPECT_EQ (engine.GetChannel ("included"), 7.0);
