@@ -273,17 +273,20 @@ protected:
         return all;
     }
 
-    /** Each widget's ident channel is its first channel with "Id"; instrument 3 makes them all
-        active, instrument 4 inactive again. */
-    void loadInactiveWidgets()
+    /** Instrument 3 makes every widget active, instrument 4 inactive again: through each
+        widget's ident channel (its first channel with "Id"), or with tambornSet in the
+        queue mode. */
+    void loadInactiveWidgets (bool queued)
     {
-        juce::String section = "form size(600, 300)", makeActive, makeInactive;
+        juce::String section = juce::String ("form size(600, 300)") + (queued ? ", guiMode(\"queue\")" : ""), makeActive, makeInactive;
         for (const auto& row : rows())
         {
             const auto ident = row.channels[0] + "Id";
             section << "\n" << row.line << ", active(0), identChannel(\"" << ident << "\")";
-            makeActive << "chnset \"active(1)\", \"" << ident << "\"\n";
-            makeInactive << "chnset \"active(0)\", \"" << ident << "\"\n";
+            for (const auto state : { 0, 1 })
+                (state == 1 ? makeActive : makeInactive)
+                    << (queued ? "tambornSet \"" + row.channels[0] + "\", \"active\", " + juce::String (state)
+                               : "chnset \"active(" + juce::String (state) + ")\", \"" + ident + "\"") << "\n";
         }
 
         loadDocument (makeDocument (section, "a1 oscili 0.1, 440\nouts a1, a1")
@@ -360,26 +363,32 @@ TEST_F (InactiveWidgets, TakeNoPressUntilTheOrchestraMakesThemActive)
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         GTEST_SKIP() << "no display";
 
-    loadInactiveWidgets();
+    for (const auto queued : { false, true })
+    {
+        SCOPED_TRACE (queued ? "tambornSet" : "ident channel");
+        activePasses = 0;
+        loadInactiveWidgets (queued);
 
-    // Opened before anything was rendered.
-    showEditor();
-    pressEach (false);
+        // Opened before anything was rendered.
+        showEditor();
+        pressEach (false);
 
-    play ("i 3 0 0.01");
-    for (const auto& row : rows())
-        EXPECT_EQ (WidgetTree::getNumber (widget (row.channels[0]), PropertyIds::active), 1.0f) << row.line;
-    pressEach (true);
+        play ("i 3 0 0.01");
+        for (const auto& row : rows())
+            EXPECT_EQ (WidgetTree::getNumber (widget (row.channels[0]), PropertyIds::active), 1.0f) << row.line;
+        pressEach (true);
 
-    play ("i 4 0 0.01");
-    pressEach (false);
+        play ("i 4 0 0.01");
+        pressEach (false);
 
-    // Reopened after the refresh: still inactive, and made active once more.
-    closeEditor();
-    renderBlocks (2);
-    runMessageLoopFor (50);
-    showEditor();
-    pressEach (false);
-    play ("i 3 0 0.01");
-    pressEach (true);
+        // Reopened after the refresh: still inactive, and made active once more.
+        closeEditor();
+        renderBlocks (2);
+        runMessageLoopFor (50);
+        showEditor();
+        pressEach (false);
+        play ("i 3 0 0.01");
+        pressEach (true);
+        closeEditor();
+    }
 }
