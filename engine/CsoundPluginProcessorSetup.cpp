@@ -51,6 +51,26 @@ namespace
         return settings;
     }
 
+    /** A run file compiles from a folder of its own: the files its orchestra reads by relative
+        name (sounds, analyses, MIDI files, includes) are looked for beside the document too. */
+    void searchBesideDocument (Csound& engine, const juce::File& compiled, const juce::File& documentFolder)
+    {
+        if (compiled.getParentDirectory() == documentFolder)
+            return;
+
+        const auto folder = documentFolder.getFullPathName();
+        // The engine splits its search paths at both characters.
+        if (folder.containsAnyOf (":;"))
+        {
+            engine.Message ("TAMBORN: the document's folder %s has a ':' or ';' in its path; files the orchestra names "
+                            "relative to the document are not found there\n", folder.toRawUTF8());
+            return;
+        }
+
+        for (const auto* variable : { "SSDIR", "SADIR", "MFDIR", "INCDIR" })
+            engine.SetOption (("--env:" + juce::String (variable) + "+=" + folder).toRawUTF8());
+    }
+
     juce::String pointerText (const void* pointer)
     {
         return "0x" + juce::String::toHexString (static_cast<juce::pointer_sized_int> (reinterpret_cast<std::uintptr_t> (pointer)));
@@ -106,6 +126,7 @@ bool CsoundPluginProcessor::SetupAndCompile (juce::File file, juce::String folde
     newCsound->SetOption ("-n");
     newCsound->SetOption ("-d");
     newCsound->SetOption ("-b0");
+    searchBesideDocument (*newCsound, file, documentFolder);
 
     for (const auto& option : macroOptionsFromText (csdText))
         newCsound->SetOption (option.toRawUTF8());

@@ -120,10 +120,10 @@ void TambornPluginProcessor::buildHostParameters()
             if (! isChannelPair (channels))
                 continue;
 
-            const auto minDefault = std::trunc (WidgetTree::getNumber (widget, id::minValue));
-            const auto maxDefault = std::trunc (WidgetTree::getNumber (widget, id::maxValue));
-            add (listElement (channels, 0), name + "_min", min, max, minDefault, increment, skew, prefix, postfix, false, {});
-            add (listElement (channels, 1), name + "_max", min, max, maxDefault, increment, skew, prefix, postfix, false, {});
+            add (listElement (channels, 0), name + "_min", min, max, WidgetTree::getNumber (widget, id::minValue),
+                 increment, skew, prefix, postfix, false, {});
+            add (listElement (channels, 1), name + "_max", min, max, WidgetTree::getNumber (widget, id::maxValue),
+                 increment, skew, prefix, postfix, false, {});
         }
         else if (isComboType && channel.isNotEmpty()
                  && WidgetTree::getString (widget, id::channelType) == "string")

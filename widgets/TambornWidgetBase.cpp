@@ -85,6 +85,31 @@ void TambornWidgetBase::applyCommonProperties (juce::Component& component, const
 
     applyRotation (component, rotate, pivotXValue, pivotYValue);
     component.setAlpha (WidgetTree::getNumber (node, PropertyIds::alpha));
+    applyActive (component, node);
+}
+
+void TambornWidgetBase::applyActive (juce::Component& component, const juce::ValueTree& node)
+{
+    const auto type = WidgetTree::getString (node, PropertyIds::type);
+    if (type == WidgetTypes::eventsequencer || type == WidgetTypes::gentable)
+        return;
+
+    const auto takesInput = active == 1;
+    component.setEnabled (takesInput);
+
+    // Many components read mouse events whether enabled or not: their clicks are taken away.
+    if (! takesInput && ! clicksWhileActive.has_value())
+    {
+        bool clicks = false, childClicks = false;
+        component.getInterceptsMouseClicks (clicks, childClicks);
+        clicksWhileActive = std::make_pair (clicks, childClicks);
+        component.setInterceptsMouseClicks (false, false);
+    }
+    else if (takesInput && clicksWhileActive.has_value())
+    {
+        component.setInterceptsMouseClicks (clicksWhileActive->first, clicksWhileActive->second);
+        clicksWhileActive.reset();
+    }
 }
 
 void TambornWidgetBase::applyRotation (juce::Component& component, float angle, float pivotXValue, float pivotYValue)
@@ -169,8 +194,7 @@ void TambornWidgetBase::onCommonPropertyChanged (juce::Component& component, con
     else if (property == PropertyIds::active)
     {
         active = truncated (WidgetTree::getNumber (node, PropertyIds::active));
-        if (WidgetTree::getString (node, PropertyIds::type) != WidgetTypes::eventsequencer)
-            component.setEnabled (active == 1);
+        applyActive (component, node);
     }
     else if (property == PropertyIds::alpha)
     {

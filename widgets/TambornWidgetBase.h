@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+#include <utility>
+
 class EditorServices;
 
 /** The common part of every widget and of the main panel: a cache of the node's common
@@ -16,8 +19,8 @@ class TambornWidgetBase
 public:
     explicit TambornWidgetBase (EditorServices* ownerEditor);
 
-    /** Reads the node's common properties and applies bounds, name, rotation and alpha to
-        the component. Visibility is the editor's business when it places the widget. */
+    /** Reads the node's common properties and applies bounds, name, rotation, alpha and
+        `active` to the component. Visibility is the editor's business when it places the widget. */
     void applyCommonProperties (juce::Component& component, const juce::ValueTree& node);
 
     /** For the properties a widget does not handle itself: bounds first, then the common
@@ -84,6 +87,13 @@ public:
 
 private:
     juce::StringArray reportedPictures;
+    /** The component's own click settings while `active` keeps its clicks from it. */
+    std::optional<std::pair<bool, bool>> clicksWhileActive;
+
+    /** `active` 1 lets the component take input; anything else disables it and passes its
+        clicks, and its children's, to what lies beneath. An event sequencer's cells stay
+        editable, and a table's `active` only chooses whether its handles are edited. */
+    void applyActive (juce::Component& component, const juce::ValueTree& node);
 
     void fillLists (const juce::var& channels, const juce::var& texts);
     void applyBoundsChange (juce::Component& component, const juce::ValueTree& node, const juce::Identifier& property);

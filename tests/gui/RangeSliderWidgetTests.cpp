@@ -141,3 +141,37 @@ TEST_F (RangeSliderWidgets, TheBubbleIsOnlyUsedWhenItHasSomethingToSay)
         closeEditor();
     }
 }
+
+TEST_F (RangeSliderWidgets, StartsAtTheFractionsTheDocumentGives)
+{
+    load ("form size(400, 300)\nhrange bounds(10, 10, 200, 20), channel(\"low\", \"high\"), range(0, 1, 0.25:0.75)");
+
+    // Opened before the first refresh, then reopened after it.
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        openEditor();
+        runMessageLoopFor (50);
+        renderBlocks (4);
+        runMessageLoopFor (200);
+
+        EXPECT_NEAR (channel ("low"), 0.25, 1e-6);
+        EXPECT_NEAR (channel ("high"), 0.75, 1e-6);
+        EXPECT_NEAR (range ("low").slider.getMinValue(), 0.25, 1e-6);
+        EXPECT_NEAR (range ("low").slider.getMaxValue(), 0.75, 1e-6);
+        EXPECT_NEAR (hostParameter ("low_max").getValue(), 0.75, 1e-6);
+
+        // A host that puts its parameters back to their defaults sends the same values.
+        for (const auto* name : { "low_min", "low_max" })
+            hostParameter (name).setValueNotifyingHost (hostParameter (name).getDefaultValue());
+        renderBlocks (2);
+        runMessageLoopFor (100);
+        EXPECT_NEAR (channel ("low"), 0.25, 1e-6);
+        EXPECT_NEAR (channel ("high"), 0.75, 1e-6);
+        EXPECT_NEAR (range ("low").slider.getMinValue(), 0.25, 1e-6);
+
+        closeEditor();
+        renderBlocks (2);
+        runMessageLoopFor (50);
+    }
+}

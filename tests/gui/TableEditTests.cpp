@@ -1,4 +1,5 @@
 #include "GenTableFixture.h"
+#include "HostEvents.h"
 
 #include <csdl.h>
 
@@ -152,10 +153,55 @@ TEST_F (TableEdits, LongGen2TablesAreEditableOnlyWhileAnEditFitsOneEvent)
     EXPECT_FALSE (console.contains ("table 1 has")) << console;
 
     // An edit of the longest editable table reaches the engine.
-    fits.handleViewer.getHandle (0)->sendChangeMessage();
+    fits.handleViewer.getHandle (0)->announceEdit();
     runMessageLoopFor (50);
     renderBlocks (1);
     EXPECT_EQ (fits.copySamples().samples, processor->getTableSamples (1).samples);
+}
+
+TEST_F (TableEdits, AClickWhosePressAndReleaseArriveTogetherReachesTheEngine)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display";
+
+    // A click where no handle is adds one to a GEN -7 table; one in a GEN -2 column moves its
+    // value. Either way the pointer is over a handle by the time the change is broadcast.
+    struct Click { juce::Point<int> position; int index; };
+    const struct { const char* table; Click clicks[2]; } cases[] {
+        { "giTable ftgen 1, 0, 1024, -7, 0, 512, 1, 512, 0", { { { 100, 200 }, 256 }, { { 300, 60 }, 768 } } },
+        { "giTable ftgen 1, 0, 8, -2, 0, 0, 0, 0, 0, 0, 0, 0", { { { 125, 80 }, 2 }, { { 325, 40 }, 6 } } },
+    };
+
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE (each.table);
+        open (editableLine, each.table);
+
+        // The first round clicks before anything was rendered, the second in a reopened editor.
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE (round);
+            auto& editor = round == 0 ? this->editor() : openEditor();
+            editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+            editor.setVisible (true);
+            runMessageLoopFor (200);
+
+            auto& shown = view (*findGenTable (editor));
+            const auto before = processor->getTableSamples (1).samples;
+            const auto& click = each.clicks[round];
+            postClick (shown, click.position);
+            runMessageLoopFor (50);
+            renderBlocks (2);
+
+            const auto engine = processor->getTableSamples (1).samples;
+            ASSERT_EQ (engine.size(), before.size());
+            EXPECT_NE (engine[click.index], before[click.index]) << "the click's value is in the engine's table";
+            EXPECT_EQ (engine, shown.copySamples().samples);
+
+            closeEditor();
+            runMessageLoopFor (20);
+        }
+    }
 }
 
 /** Renders blocks on a thread of its own, as a host's audio thread does, and keeps the

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "HostEvents.h"
 #include "PictureFiles.h"
 
 #include <ComponentColours.h>
@@ -242,4 +243,152 @@ TEST (ImageLoader, AnEarlierPathStaysWhenTheNewFileIsMissing)
     TambornWidgetBase::resolveImageFiles (component, node, document.getFullPathName(), "slider");
 
     EXPECT_EQ (component.getProperties()[PropertyIds::imgslider].toString(), knob.getFullPathName());
+}
+
+class InactiveWidgets : public EditorFixture
+{
+protected:
+    /** One widget that takes input: its line, the channels a press writes (the first names
+        the widget), and where the press starts and ends, from the widget's centre. */
+    struct Row { const char* line; juce::StringArray channels; juce::Point<int> from, to; };
+
+    static const std::vector<Row>& rows()
+    {
+        static const std::vector<Row> all {
+            { "button bounds(10, 10, 80, 30), channel(\"b\"), text(\"b\")", { "b" }, {}, {} },
+            { "checkbox bounds(100, 10, 80, 30), channel(\"c\"), text(\"c\")", { "c" }, {}, {} },
+            { "optionbutton bounds(190, 10, 80, 30), channel(\"o\"), text(\"x\", \"y\", \"z\")", { "o" }, {}, {} },
+            { "rslider bounds(10, 60, 80, 80), channel(\"r\"), range(0, 1, 0.5, 1, 0.001)", { "r" }, {}, { 0, -30 } },
+            { "hslider bounds(100, 60, 160, 30), channel(\"h\"), range(0, 1, 0.5, 1, 0.001)", { "h" }, {}, { 30, 0 } },
+            { "vslider bounds(280, 60, 30, 120), channel(\"v\"), range(0, 1, 0.5, 1, 0.001)", { "v" }, {}, { 0, -30 } },
+            { "nslider bounds(330, 60, 80, 30), channel(\"n\"), range(0, 1, 0.5, 1, 0.01)", { "n" }, {}, { 0, -30 } },
+            { "encoder bounds(430, 60, 60, 60), channel(\"e\"), range(0, 1, 0.5, 1, 0.01)", { "e" }, {}, { 0, -30 } },
+            { "hrange bounds(10, 200, 200, 30), channel(\"lo\", \"hi\"), range(0, 1, 0.2:0.8, 1, 0.001)", { "lo", "hi" }, {}, { 30, 0 } },
+            { "xypad bounds(230, 190, 150, 100), channel(\"x\", \"y\")", { "x", "y" }, {}, { 20, 10 } },
+            { "listbox bounds(400, 150, 100, 100), channel(\"l\"), text(\"a\", \"b\", \"c\", \"d\")", { "l" }, { 0, 20 }, { 0, 20 } },
+            // A press opens the list or takes the keys; neither writes a channel yet.
+            { "combobox bounds(400, 10, 100, 25), channel(\"cb\"), text(\"one\", \"two\")", { "cb" }, {}, {} },
+            { "texteditor bounds(400, 260, 100, 25), channel(\"te\")", { "te" }, {}, {} },
+        };
+        return all;
+    }
+
+    /** Instrument 3 makes every widget active, instrument 4 inactive again: through each
+        widget's ident channel (its first channel with "Id"), or with tambornSet in the
+        queue mode. */
+    void loadInactiveWidgets (bool queued)
+    {
+        juce::String section = juce::String ("form size(600, 300)") + (queued ? ", guiMode(\"queue\")" : ""), makeActive, makeInactive;
+        for (const auto& row : rows())
+        {
+            const auto ident = row.channels[0] + "Id";
+            section << "\n" << row.line << ", active(0), identChannel(\"" << ident << "\")";
+            for (const auto state : { 0, 1 })
+                (state == 1 ? makeActive : makeInactive)
+                    << (queued ? "tambornSet \"" + row.channels[0] + "\", \"active\", " + juce::String (state)
+                               : "chnset \"active(" + juce::String (state) + ")\", \"" + ident + "\"") << "\n";
+        }
+
+        loadDocument (makeDocument (section, "a1 oscili 0.1, 440\nouts a1, a1")
+                          .replace ("</CsInstruments>", "instr 3\n" + makeActive + "endin\ninstr 4\n" + makeInactive + "endin\n</CsInstruments>"));
+    }
+
+    TambornPluginEditor& showEditor()
+    {
+        auto& shown = openEditor();
+        shown.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        shown.setVisible (true);
+        runMessageLoopFor (200);
+        return shown;
+    }
+
+    void play (const juce::String& scoreLine)
+    {
+        processor->csound->InputMessage (scoreLine.toRawUTF8());
+        for (int round = 0; round < 8; ++round)
+        {
+            renderBlocks (4);
+            runMessageLoopFor (50);
+        }
+    }
+
+    /** What a press changed: the channels, an open popup, the keyboard focus. */
+    juce::String response (const juce::StringArray& names, juce::Component& widget) const
+    {
+        juce::String text;
+        for (const auto& name : names)
+            text << name << " " << channel (name) << " ";
+        const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        text << "popups " << juce::ModalComponentManager::getInstance()->getNumModalComponents()
+             << (focused != nullptr && (focused == &widget || widget.isParentOf (focused)) ? " focused" : "");
+        return text;
+    }
+
+    /** Presses every widget; expects a response only when takesInput. */
+    void pressEach (bool takesInput)
+    {
+        // Each active pass presses the other way, away from where the last one left the widget.
+        const auto direction = takesInput && activePasses++ % 2 == 1 ? -1 : 1;
+
+        for (const auto& row : rows())
+        {
+            SCOPED_TRACE (row.line);
+            auto* component = editor().findComponentByName (row.channels[0]);
+            ASSERT_NE (component, nullptr);
+
+            const auto before = response (row.channels, *component);
+
+            const auto centre = component->getLocalBounds().getCentre();
+            postPress (*component, centre + row.from * direction, centre + row.to * direction);
+            runMessageLoopFor (50);
+            renderBlocks (2);
+
+            const auto after = response (row.channels, *component);
+            if (takesInput)
+                EXPECT_NE (after, before) << "an active widget takes the press";
+            else
+                EXPECT_EQ (after, before) << "an inactive widget takes no press";
+
+            juce::PopupMenu::dismissAllActiveMenus();
+            juce::Component::unfocusAllComponents();
+            runMessageLoopFor (50);
+        }
+    }
+
+    int activePasses = 0;
+};
+
+TEST_F (InactiveWidgets, TakeNoPressUntilTheOrchestraMakesThemActive)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display";
+
+    for (const auto queued : { false, true })
+    {
+        SCOPED_TRACE (queued ? "tambornSet" : "ident channel");
+        activePasses = 0;
+        loadInactiveWidgets (queued);
+
+        // Opened before anything was rendered.
+        showEditor();
+        pressEach (false);
+
+        play ("i 3 0 0.01");
+        for (const auto& row : rows())
+            EXPECT_EQ (WidgetTree::getNumber (widget (row.channels[0]), PropertyIds::active), 1.0f) << row.line;
+        pressEach (true);
+
+        play ("i 4 0 0.01");
+        pressEach (false);
+
+        // Reopened after the refresh: still inactive, and made active once more.
+        closeEditor();
+        renderBlocks (2);
+        runMessageLoopFor (50);
+        showEditor();
+        pressEach (false);
+        play ("i 3 0 0.01");
+        pressEach (true);
+        closeEditor();
+    }
 }

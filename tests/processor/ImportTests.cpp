@@ -3,7 +3,11 @@
 #include <ImportFiles.h>
 #include <RunFile.h>
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -144,4 +148,78 @@ TEST (ImportFiles, CodeBlocksAreEscapedBetweenTheirTagLines)
     }
 
     EXPECT_EQ (escapeCodeBlocksForXml (scratch.folder.getChildFile ("missing.xml")), juce::String());
+}
+
+TEST (ImportFiles, TheOrchestraReadsItsOwnFilesBesideTheDocument)
+{
+    // The document reads a sound file twice and an include by relative names; a
+    // plant's orchestra code reads the sound file too.
+    // At 48 kHz the host's preparation compiles the run file once more.
+    const struct { const char* folder; const char* imports; double rate; bool found; } cases[] {
+        { "plain", "", 44100.0, true },
+        { "plain", " import(\"more.txt\")", 44100.0, true },
+        { "plain", " import(\"more.txt\")", 48000.0, true },
+        { "plain", " import(\"reader.xml\")", 48000.0, true },
+        { "with space", " import(\"more.txt\")", 44100.0, true },
+        { "with:colon", " import(\"more.txt\")", 44100.0, false },
+    };
+
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE (juce::String (each.folder) + each.imports + " " + juce::String (each.rate));
+        ScratchFolder scratch;
+        const auto folder = juce::String (each.folder) + "/";
+        {
+            std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+                new juce::FileOutputStream (scratch.write (folder + "tone.wav", "")), 44100.0, 1, 16, {}, 0));
+            ASSERT_NE (writer, nullptr);
+            juce::AudioBuffer<float> tone (1, 4410);
+            for (int i = 0; i < tone.getNumSamples(); ++i)
+                tone.setSample (0, i, 0.5f * std::sin (static_cast<float> (i) * 0.06f));
+            writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+        }
+        scratch.write (folder + "defs.inc", "giIncluded = 7\n");
+        scratch.write (folder + "more.txt", slider ("extra"));
+        scratch.write (folder + "reader.xml", "<plant>\n<namespace>tb</namespace>\n<name>reader</name>\n<tamborncode>\n"
+                                              "label bounds(0, 0, 10, 10), text(\"r\")\n</tamborncode>\n<csoundcode>\n"
+                                              "instr 3\na1 diskin2 \"tone.wav\", 1\nchnset rms(a1), \"plantLevel\"\nendin\n"
+                                              "</csoundcode>\n</plant>");
+        const auto document = scratch.write (
+            folder + "Synth.csd",
+            "<Tamborn>\nform size(400, 300)" + juce::String (each.imports) + "\n</Tamborn>\n"
+            "<CsoundSynthesizer>\n<CsOptions>\n-n -d\n</CsOptions>\n<CsInstruments>\n"
+            "ksmps = 32\nnchnls = 2\n0dbfs = 1\n#include \"defs.inc\"\n"
+            "giTone ftgen 5, 0, 0, 1, \"tone.wav\", 0, 0, 1\n"
+            "instr 1\nchnset ftlen(giTone), \"length\"\nchnset giIncluded, \"included\"\n"
+            "a1 diskin2 \"tone.wav\", 1\nchnset rms(a1), \"level\"\n"
+            "endin\n"
+            "</CsInstruments>\n<CsScore>\ni1 0 3600\ni3 0 3600\n</CsScore>\n</CsoundSynthesizer>\n");
+
+        auto processor = loadDocument (document);
+        EXPECT_EQ (processor->csdFile != document, juce::String (each.imports).isNotEmpty());
+        const auto console = processor->drainConsoleMessages();
+
+        if (! each.found)
+        {
+            EXPECT_TRUE (console.contains ("has a ':' or ';' in its path")) << console;
+            continue;
+        }
+
+        ASSERT_EQ (processor->compileResult, 0) << console;
+        processor->prepareToPlay (each.rate, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 4; ++block)
+            processor->processBlock (buffer, midi);
+
+        ASSERT_EQ (processor->compileResult, 0) << processor->drainConsoleMessages();
+        auto& engine = *processor->csound;
+        EXPECT_EQ (engine.GetChannel ("length"), 4410.0);
+        EXPECT_EQ (engine.GetChannel ("included"), 7.0);
+        EXPECT_GT (engine.GetChannel ("level"), 0.1);
+        if (juce::String (each.imports).contains ("reader"))
+        {
+            EXPECT_GT (engine.GetChannel ("plantLevel"), 0.1);
+        }
+    }
 }

@@ -21,10 +21,10 @@ TambornLabel::TambornLabel (juce::ValueTree widgetNode, EditorServices& editor)
 
     setName (WidgetTree::getString (widgetData, PropertyIds::name));
     widgetData.addListener (this);
+    // Before the common properties, which take the clicks of an inactive label.
+    setInterceptsMouseClicks (static_cast<int> (WidgetTree::getNumber (widgetData, PropertyIds::mouseInteraction)) != 0, true);
     applyCommonProperties (*this, widgetData);
     justification = justificationFromString (WidgetTree::getString (widgetData, PropertyIds::align));
-
-    setInterceptsMouseClicks (static_cast<int> (WidgetTree::getNumber (widgetData, PropertyIds::mouseInteraction)) != 0, true);
 
     if (const juce::File fontFile (editor.customFontFile()); editor.customFontFile().isNotEmpty() && fontFile.existsAsFile())
     {

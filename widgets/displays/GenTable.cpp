@@ -5,6 +5,7 @@
 #include <TambornLookAndFeel2.h>
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -323,8 +324,16 @@ void GenTable::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (handle == nullptr)
         return;
 
-    changeMessage = handle->status == "mouseEnter" ? "onMouseEnter" : "updateFunctionTable";
+    if (handle->takeEdit())
+        editPending = true;
+
+    changeMessage = editPending ? "updateFunctionTable" : "onMouseEnter";
     sendChangeMessage();
+}
+
+bool GenTable::takeEdit()
+{
+    return std::exchange (editPending, false);
 }
 
 void GenTable::mouseDown (const juce::MouseEvent& event)

@@ -49,8 +49,11 @@ public:
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
-    /** A handle's change becomes "updateFunctionTable" (or "onMouseEnter") and is broadcast. */
+    /** A handle's edit becomes "updateFunctionTable", any other change of a handle "onMouseEnter",
+        and is broadcast. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    /** True once after a handle's edit was broadcast, whatever changeMessage says by then. */
+    bool takeEdit();
     /** A waveform view re-broadcasts its current change on a press (not the right button) and a release. */
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
@@ -120,6 +123,7 @@ private:
     juce::StringArray tableArguments;
     juce::ColourGradient fillGradient { juce::Colour (0xffffff00), 0.0f, 0.0f, juce::Colour (0xffff0000), 1.0f, 1.0f, false };
     bool editable = true;
+    bool editPending = false;
 
     juce::Rectangle<float> scrubberArea;
     bool scrubberShown = false;

@@ -3,6 +3,7 @@
 #include "HandleViewer.h"
 
 #include <cmath>
+#include <utility>
 
 HandleComponent::HandleComponent (double x, double y, int magnitude, juce::Colour handleColour)
     : normalisedX (x), normalisedY (y), genMagnitude (magnitude), colour (handleColour)
@@ -42,18 +43,18 @@ void HandleComponent::detachFromViewer()
 void HandleComponent::mouseEnter (const juce::MouseEvent&)
 {
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
-    status = "mouseEnter";
     sendChangeMessage();
 }
 
-void HandleComponent::mouseExit (const juce::MouseEvent&)
+void HandleComponent::announceEdit()
 {
-    status = "mouseUp";
+    editPending = true;
+    sendChangeMessage();
 }
 
-void HandleComponent::mouseUp (const juce::MouseEvent&)
+bool HandleComponent::takeEdit()
 {
-    status = "mouseUp";
+    return std::exchange (editPending, false);
 }
 
 void HandleComponent::mouseDown (const juce::MouseEvent& event)
@@ -78,8 +79,7 @@ void HandleComponent::mouseDown (const juce::MouseEvent& event)
                             });
     }
 
-    status = "mouseDown";
-    sendChangeMessage();
+    announceEdit();
 }
 
 void HandleComponent::menuItemChosen (int itemId)
@@ -141,8 +141,7 @@ void HandleComponent::mouseDrag (const juce::MouseEvent& event)
     setTopLeftPosition (static_cast<int> (left), static_cast<int> (snappedY - getHeight() / 2.0f));
     setNormalisedPosition (snappedX, snappedY);
 
-    status = "mouseDrag";
-    sendChangeMessage();
+    announceEdit();
 }
 
 void HandleComponent::paint (juce::Graphics& g)

@@ -98,7 +98,7 @@ void HandleViewer::addOrMoveHandle (juce::Point<float> position)
         }
 
         handle->setNormalisedPosition (static_cast<float> (handle->getX()), static_cast<float> (handle->getY()));
-        handle->sendChangeMessage();
+        handle->announceEdit();
     }
 
     if (! hit && std::abs (genNumber) != 2)
@@ -132,7 +132,7 @@ HandleComponent& HandleViewer::addHandleAt (double normalisedX, float y)
             index = i;
 
     auto& handle = insertHandle (index, normalisedX, y, false);
-    handle.sendChangeMessage();
+    handle.announceEdit();
     return handle;
 }
 
@@ -149,7 +149,7 @@ void HandleViewer::removeHandle (HandleComponent* handle)
     }
 
     if (auto* first = getHandle (0))
-        first->sendChangeMessage();
+        first->announceEdit();
 }
 
 void HandleViewer::removeAllHandles()

@@ -341,7 +341,7 @@ void TambornGenTable::applyArguments (GenTable& view, const juce::StringArray& a
 void TambornGenTable::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* view = dynamic_cast<GenTable*> (source);
-    if (view == nullptr || view->changeMessage != "updateFunctionTable" || ! view->isEditable())
+    if (view == nullptr || ! view->takeEdit() || ! view->isEditable())
         return;
 
     // An edit never changes a table's size or routine: a table the orchestra remade since the

@@ -32,9 +32,9 @@ TambornImage::TambornImage (juce::ValueTree widgetNode, EditorServices& editor, 
     node.addListener (this);
     svgText = inlineSvgText (node);
     loadPicture();
-    applyCommonProperties (*this, node);
-
+    // Before the common properties, which take the clicks of an inactive image.
     setInterceptsMouseClicks (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::mouseInteraction)) != 0, true);
+    applyCommonProperties (*this, node);
 }
 
 TambornImage::~TambornImage()
