@@ -44,10 +44,13 @@ bool EditorSnapshot::save (juce::AudioProcessor& processor, const juce::File& fi
     {
         EditorWindow window (*editor);
 
-        // The editor draws on its own timers and repaints: read until two readings agree. A
-        // window of one colour all over may not have painted yet, so it is read until the limit.
+        // The editor draws on its own timers and repaints, and a loaded server shows a paint
+        // in parts: read until three readings in a row agree. A window of one colour all over
+        // may not have painted yet, so it is read until the limit.
         constexpr int settleMilliseconds = 500, intervalMilliseconds = 250, limitMilliseconds = 5000;
+        constexpr int agreeingReadings = 3;
         pumpMessages (settleMilliseconds);
+        int agreeing = 0;
         for (int waited = settleMilliseconds; waited < limitMilliseconds; waited += intervalMilliseconds)
         {
             const auto* peer = window.getPeer();
@@ -56,7 +59,8 @@ bool EditorSnapshot::save (juce::AudioProcessor& processor, const juce::File& fi
             const auto same = reading.argb == pixels.argb && reading.width == pixels.width;
             pixels = std::move (reading);
             const auto oneColour = std::adjacent_find (pixels.argb.begin(), pixels.argb.end(), std::not_equal_to<>()) == pixels.argb.end();
-            if (same && ! oneColour)
+            agreeing = same && ! oneColour ? agreeing + 1 : 1;
+            if (agreeing >= agreeingReadings)
                 break;
             pumpMessages (intervalMilliseconds);
         }
