@@ -116,7 +116,7 @@ void TambornPluginProcessor::startEngineFromWidgets (const std::optional<std::st
 
 void TambornPluginProcessor::restartBeforeFirstBlock()
 {
-    if (! valuesBeforeFirstBlock || performedSinceChannelInit || compileResult != 0)
+    if (performedSinceChannelInit || compileResult != 0)
         return;
 
     // The state just applied wrote the widgets and the channels.

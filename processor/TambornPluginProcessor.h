@@ -234,7 +234,7 @@ public:
     int zoomIndex = -1;
     /** Set while a host state is applied: the widgets take its values without acting on them. */
     bool restoringHostState = false;
-    /** A host value or state came while no block had run since the channel set-up. */
+    /** A host value came while no block had run since the channel set-up. */
     std::atomic<bool> valuesBeforeFirstBlock { false };
 
     //==============================================================================
@@ -267,8 +267,8 @@ private:
     std::optional<std::string> jsonStateText() const;
     /** Fills a freshly compiled engine from the widget tree, its JSON state carried over. */
     void startEngineFromWidgets (const std::optional<std::string>& savedJsonState);
-    /** Compiles again when a state came after the channel set-up and before the first block,
-        so that the orchestra's instruments at time 0 see it at i-time, as at a new rate. */
+    /** Compiles again when no block ran since the channel set-up, so that the orchestra's
+        instruments at time 0 see a state just restored at i-time, as at a new rate. */
     void restartBeforeFirstBlock();
 
     /** IS_BYPASSED for the open editor: 1 once no block came for half a second, 0 again

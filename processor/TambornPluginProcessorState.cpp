@@ -58,7 +58,6 @@ void TambornPluginProcessor::setStateInformation (const void* data, int sizeInBy
     }
 
     // An instrument started at time 0 reads the restored values at i-time, at every rate.
-    valuesBeforeFirstBlock = true;
     restartBeforeFirstBlock();
 }
 

@@ -111,6 +111,13 @@ TEST_F (RestoreOrder, StateRestoredAfterActivationStandsAtEveryRate)
         EXPECT_NEAR (peakOf (output, "s6"), 0.7, 0.01) << rate;
         EXPECT_NEAR (static_cast<double> (savedEntry ("amp")), 0.7, 0.001) << rate << savedText();
     }
+
+    // The host changes rate between two renders, and then sets the knob itself.
+    const auto output = run ("get-state,prepare:44100,load,render,prepare:48000,render,loop:0.5,set:amp=0.4,prepare:96000,render,save");
+    EXPECT_NEAR (peakOf (output, "s4"), 0.7, 0.01);
+    EXPECT_NEAR (peakOf (output, "s6"), 0.7, 0.01);
+    EXPECT_NEAR (peakOf (output, "s10"), 0.4, 0.01);
+    EXPECT_NEAR (static_cast<double> (savedEntry ("amp")), 0.4, 0.001) << savedText();
 }
 
 TEST_F (RestoreOrder, TwoWidgetsOnOneChannelKeepTheHostsValueOverARecompile)
@@ -153,15 +160,22 @@ TEST_F (RestoreOrder, RestoredTextAndFileReachTheOrchestraAtEveryRate)
     sample.create();
     writeState (stateOf ("\"path\": \"" + sample.getFullPathName() + "\", \"words\": \"abcdefg\""));
 
+    // The editor opened later shows the text and leaves the channels as the state set them.
+    juce::StringArray orders;
     for (const auto& rate : rates)
     {
-        for (const auto& order : { "get-state,prepare:" + rate + ",load,render", "load,prepare:" + rate + ",render" })
-        {
-            const auto output = run (order);
-            const auto pass = order.startsWith ("get-state") ? "s4" : "s3";
-            EXPECT_NEAR (peakOf (output, pass, 0), 0.7, 0.01) << order;
-            EXPECT_NEAR (peakOf (output, pass, 1), 0.5, 0.01) << order;
-        }
+        orders.add ("get-state,prepare:" + rate + ",load,render");
+        orders.add ("load,prepare:" + rate + ",render");
+        if (::getenv ("DISPLAY") != nullptr)
+            orders.add ("prepare:" + rate + ",load,render,open-editor,render");
+    }
+
+    for (const auto& order : orders)
+    {
+        const auto output = run (order);
+        const auto last = "s" + juce::String (juce::StringArray::fromTokens (order, ",", {}).size());
+        EXPECT_NEAR (peakOf (output, last, 0), 0.7, 0.01) << order;
+        EXPECT_NEAR (peakOf (output, last, 1), 0.5, 0.01) << order;
     }
 }
 

@@ -263,3 +263,27 @@ TEST_F (ParameterNames, StoredValuesReachEveryParameterOfTheirName)
     EXPECT_EQ (processor->findHostParameter ("twin"), twins[0]);
     EXPECT_EQ (processor->findHostParameter ("words"), nullptr);
 }
+
+TEST_F (HostState, RecompileForANewRateTellsTheHostNothingAndKeepsLaterValues)
+{
+    // Counts what the host would hear of, as the plug-in wrapper listens.
+    struct Reports : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override  { ++count; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        int count = 0;
+    } reports;
+
+    saveState (*processor);
+    processor->findHostParameter ("gain")->setValue (0.75f);
+    processor->addListener (&reports);
+
+    for (const auto rate : { 48000.0, 96000.0, 44100.0 })
+    {
+        processor->prepareToPlay (rate, 256);
+        EXPECT_EQ (reports.count, 0) << rate;
+        EXPECT_NEAR (channelValue (*processor, "gain"), 1.5, 1.0e-5) << "not the older state's 1, at " << rate;
+    }
+
+    processor->removeListener (&reports);
+}
