@@ -153,7 +153,7 @@ juce::String HostOptions::usage()
            "  --wait     after the first render (and the copy), runs the message loop this long so\n"
            "             that the plug-in's timers run (live reload looks about every 10 s)\n"
            "  --steps    in place of the passes: get-state, prepare:RATE (on a host thread), load,\n"
-           "             save, render (pass sN), loop:SECONDS, set:NAME=VALUE, value:NAME,\n"
-           "             open-editor, close-editor; in that order, for the first plug-in\n"
+           "             save, render (pass sN), loop:SECONDS, set:NAME=VALUE, open-editor,\n"
+           "             close-editor; in that order, for the first plug-in\n"
            "  With --copy-after, --wait, --set-param-after or --hammer, a second pass \"after\" is rendered.\n";
 }

@@ -3,7 +3,6 @@
 #include "EditorWindow.h"
 
 #include <atomic>
-#include <iostream>
 #include <thread>
 
 namespace
@@ -55,8 +54,7 @@ bool HostScript::check (const juce::StringArray& steps, juce::String& error)
                          || step == "open-editor" || step == "close-editor")
                         || (word == "prepare" && argument.getDoubleValue() >= 1000.0)
                         || (word == "loop" && argument.getDoubleValue() >= 0.0 && argument.isNotEmpty())
-                        || (word == "set" && argument.containsChar ('='))
-                        || (word == "value" && argument.isNotEmpty());
+                        || (word == "set" && argument.containsChar ('='));
 
         if (! ok)
         {
@@ -114,16 +112,6 @@ bool HostScript::run (PluginSession& session, const juce::StringArray& steps, co
                 error = "no parameter " + name;
                 return false;
             }
-        }
-        else if (word == "value")
-        {
-            const auto* parameter = session.findParameter (argument);
-            if (parameter == nullptr)
-            {
-                error = "no parameter " + argument;
-                return false;
-            }
-            std::cout << "value instance=0 name=" << argument << " value=" << parameter->getValue() << std::endl;
         }
         else if (step == "open-editor")
         {

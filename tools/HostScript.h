@@ -13,11 +13,11 @@
       render           renders --seconds and prints its level lines as pass sN (step N from 1)
       loop:SECONDS     runs the message loop
       set:NAME=VALUE   sets a parameter to a normalised value, as host automation does
-      value:NAME       prints the parameter's value as the host sees it
       open-editor / close-editor   the editor in a window on the display
 
-    The host applies the parameter changes the plug-in reports, as a host's parameter
-    lanes do. Returns false with error set when a step fails or is not known. */
+    Parameter changes the plug-in reports from a host thread come back at the next render
+    and are handed to its controller, which sets them again, as a host's lanes take them.
+    Returns false with error set when a step fails. */
 class HostScript
 {
 public:

@@ -1,6 +1,6 @@
 // Host state and parameters in the orders hosts take when they open a session: activation
 // before the restore, a restore with the editor open, a rate change between two renders.
-// tamborn-host applies the parameter changes the plug-in reports, as a host's lanes do.
+// tamborn-host hands the parameter changes the plug-in reports back to it, as a host's lanes take them.
 #include "HostProcess.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
