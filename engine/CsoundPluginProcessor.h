@@ -159,6 +159,16 @@ public:
         block sets it back to 0, whether an editor is still open then or not. */
     void reportBypass();
     bool recompiledInPrepareToPlay = false;
+    /** Compiles the last document again at the current rate, as a rate change does, and
+        sets recompiledInPrepareToPlay. */
+    void recompileAtHostRate();
+    /** Whether prepareToPlay at sampleRate compiles the document again. */
+    bool recompilesForRate (double sampleRate) const;
+    /** Set by the first block after a channel initialisation: until then the orchestra's
+        instruments at time 0 have not run their initialisation. */
+    std::atomic<bool> performedSinceChannelInit { false };
+    /** The block size of the last prepareToPlay, 0 before it: the value of HOST_BUFFER_SIZE. */
+    int hostBlockSize = 0;
     /** The form's guiMode: 1 "polling", 0 "queue", 2 any other text. Set by a load, read
         on the audio thread. */
     std::atomic<int> guiUpdateMode { 1 };

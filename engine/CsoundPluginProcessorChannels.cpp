@@ -91,6 +91,7 @@ void CsoundPluginProcessor::initAllCsoundChannels (juce::ValueTree widgetTree)
 
     juce::Logger::writeToLog ("initAllCsoundChannels (ValueTree tambornData) - done");
     firstInitPass = false;
+    performedSinceChannelInit = false;
 }
 
 void CsoundPluginProcessor::writeWidgetChannels (juce::ValueTree widgetTree)
@@ -219,7 +220,8 @@ void CsoundPluginProcessor::writeReservedChannels()
     setString (ReservedChannels::LAST_FILE_DROPPED, {});
     setControl (ReservedChannels::PRESET_STATE, -1.0);
     setControl (ReservedChannels::IS_BYPASSED, 0.0);
-    setControl (ReservedChannels::HOST_BUFFER_SIZE, ksmps);
+    // The engine's period until the host has said what blocks it sends.
+    setControl (ReservedChannels::HOST_BUFFER_SIZE, hostBlockSize > 0 ? hostBlockSize : ksmps);
     setControl (ReservedChannels::HOME_FOLDER_UID, homeFolderIdentifier());
 
     const auto now = std::time (nullptr);

@@ -57,6 +57,7 @@ template <typename SampleType>
 void CsoundPluginProcessor::renderBlock (juce::AudioBuffer<SampleType>& buffer, juce::MidiBuffer& midiMessages)
 {
     const juce::ScopedNoDenormals noDenormals;
+    performedSinceChannelInit = true;
 
     const auto numSamples = buffer.getNumSamples();
     const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
@@ -317,6 +318,7 @@ int CsoundPluginProcessor::writeMidiCallback (CSOUND*, void* userData, const uns
 //==============================================================================
 void CsoundPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    hostBlockSize = samplesPerBlock;
     if (csound != nullptr)
         csound->SetChannel (ReservedChannels::HOST_BUFFER_SIZE.toRawUTF8(), samplesPerBlock);
 
@@ -328,14 +330,10 @@ void CsoundPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     const auto firstPreparation = ! hostRateKnown;
     hostRateKnown = true;
 
-    if (getTotalNumOutputChannels() > 0
-        && (csoundSampleRate != static_cast<int> (sampleRate) || numCsoundOutputChannels != getTotalNumOutputChannels()))
+    if (recompilesForRate (sampleRate))
     {
         csoundSampleRate = static_cast<int> (sampleRate);
-        compilingForHostRate = true;
-        SetupAndCompile (compiledCsdFile, csdDirectory, csoundSampleRate);
-        compilingForHostRate = false;
-        recompiledInPrepareToPlay = true;
+        recompileAtHostRate();
     }
     else if (firstPreparation)
     {
@@ -343,6 +341,20 @@ void CsoundPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     }
 
     reportLatency();
+}
+
+bool CsoundPluginProcessor::recompilesForRate (double sampleRate) const
+{
+    return getTotalNumOutputChannels() > 0
+           && (csoundSampleRate != static_cast<int> (sampleRate) || numCsoundOutputChannels != getTotalNumOutputChannels());
+}
+
+void CsoundPluginProcessor::recompileAtHostRate()
+{
+    compilingForHostRate = true;
+    SetupAndCompile (compiledCsdFile, csdDirectory, csoundSampleRate);
+    compilingForHostRate = false;
+    recompiledInPrepareToPlay = true;
 }
 
 void CsoundPluginProcessor::reportLatency()

@@ -70,6 +70,12 @@ void TambornPluginParameter::TambornHostParameter::setValue (float newValue)
         processor->hostItemChosen (channel, items[itemIndex (normalised)], widgetNode);
     else if (! onStringChannel)
         processor->hostParameterChanged (channel, passedOn, widgetNode);
+
+    // The editor's buttons keep one member of a group on; without an editor this does.
+    if (value != 0.0f)
+        for (auto* peer : radioPeers)
+            if (peer->hostParameter->currentValue.load() != 0.0f)
+                peer->setValue (0.0f);
 }
 
 int TambornPluginParameter::TambornHostParameter::itemIndex (float normalisedValue) const

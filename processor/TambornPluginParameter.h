@@ -48,6 +48,8 @@ public:
             refresh; until then the value waits here, so that state saved before it has it. */
         std::atomic<bool> widgetBehind { false };
         std::atomic<float> valueForWidget { 0.0f };
+        /** The other members of the widget's radio group; fixed once all records exist. */
+        juce::Array<TambornPluginParameter*> radioPeers;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornHostParameter)

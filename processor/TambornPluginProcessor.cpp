@@ -65,29 +65,43 @@ void TambornPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 {
     const MessageThreadLock lock;
 
-    // A recompile starts the engine from its defaults: the orchestra's JSON state, the
-    // widgets' values and the host's last state go in again.
-    const auto* stateBefore = findInternalState();
-    const auto savedJsonState = stateBefore != nullptr ? std::optional<std::string> (stateBefore->getText()) : std::nullopt;
+    // Values that came before the first block reach i-time code only in a new start.
+    const auto restart = valuesBeforeFirstBlock && ! performedSinceChannelInit && compileResult == 0;
 
-    // The host's parameter values are newer than the widgets and its last state.
-    juce::Array<float> hostValues;
-    for (auto* record : parameters)
-        hostValues.add (record->hostParameter->getValue());
+    // A recompile starts the engine from the widgets' values: they take what the host and
+    // the orchestra gave the channels since the last refresh first.
+    if (restart || recompilesForRate (sampleRate))
+        catchUpWidgetsWithEngine();
+
+    const auto savedJsonState = jsonStateText();
 
     // The engine runs at the host's rate; later loads of the document compile at it too.
     samplingRate = static_cast<int> (sampleRate);
     CsoundPluginProcessor::prepareToPlay (sampleRate, samplesPerBlock);
 
-    if (! recompiledInPrepareToPlay)
-        return;
+    if (! recompiledInPrepareToPlay && restart)
+        recompileAtHostRate();
 
+    if (recompiledInPrepareToPlay)
+        startEngineFromWidgets (savedJsonState);
+}
+
+std::optional<std::string> TambornPluginProcessor::jsonStateText() const
+{
+    const auto* state = findInternalState();
+    return state != nullptr ? std::optional<std::string> (state->getText()) : std::nullopt;
+}
+
+void TambornPluginProcessor::startEngineFromWidgets (const std::optional<std::string>& savedJsonState)
+{
     recompiledInPrepareToPlay = false;
+    valuesBeforeFirstBlock = false;
 
-    // All of it reaches the new engine's channels before its first control period, which the
-    // channel set-up performs once: what the orchestra sets at i-time then stands. Its JSON
-    // state is the exception: it is carried over the recompile, so the old text is there at
-    // i-time and is put back after it.
+    // The widget tree holds the last restored state and every value set since, so nothing
+    // older is applied and the host hears of nothing. All of it reaches the new engine's
+    // channels before its first control period, which the channel set-up performs once:
+    // what the orchestra sets at i-time then stands. Its JSON state is the exception: it
+    // is carried over the recompile, so the old text is there at i-time and is put back after it.
     const auto restoreJsonState = [this, &savedJsonState]
     {
         if (auto* state = findInternalState(); state != nullptr && savedJsonState.has_value())
@@ -96,21 +110,19 @@ void TambornPluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
     createCsoundGlobals (widgetTree);
     restoreJsonState();
-    reapplyStoredState();
-
-    // The host hears of any value the stored state changed.
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        auto& record = *parameters[i];
-        if (record.hostParameter->getValue() != hostValues[i])
-            record.setValue (hostValues[i]);
-        else
-            record.hostParameter->setValue (hostValues[i]);
-    }
-
-    writeHostValuesToWidgets();
     initAllCsoundChannels (widgetTree);
     restoreJsonState();
+}
+
+void TambornPluginProcessor::restartBeforeFirstBlock()
+{
+    if (performedSinceChannelInit || compileResult != 0)
+        return;
+
+    // The state just applied wrote the widgets and the channels.
+    const auto savedJsonState = jsonStateText();
+    recompileAtHostRate();
+    startEngineFromWidgets (savedJsonState);
 }
 
 void TambornPluginProcessor::timerCallback()

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 /** The plug-in's audio processor: loads the document paired with the plug-in, builds the
@@ -169,6 +171,8 @@ public:
     // Host parameters and the XY-pad automators
     /** Makes the host parameters of the widget tree; called once, by the first load. */
     void buildHostParameters();
+    /** Gives each button's parameter the others of its radio group. */
+    void linkRadioGroups();
     /** Keeps the record; an automatable record's parameter is handed to the host. */
     void addHostParameter (std::unique_ptr<TambornPluginParameter> record);
     /** The first record whose name is name exactly, or nullptr. */
@@ -178,11 +182,11 @@ public:
     void hostParameterChanged (const juce::String& channel, float value, juce::ValueTree widgetNode);
     /** The same for a combo box on a string channel: the chosen item's text goes to the channel. */
     void hostItemChosen (const juce::String& channel, const juce::String& itemText, juce::ValueTree widgetNode);
+    /** Marks a value that came before the first block since the channel set-up. */
+    void noteValueBeforeFirstBlock();
     /** Writes host values that the engine's refresh has not yet brought to their widgets. */
     void catchUpWidgetsWithHostValues();
     static void writeHostValueToWidget (juce::ValueTree node, const juce::String& channel, float value);
-    /** Writes every parameter's value to its widget's node, behind or not. */
-    void writeHostValuesToWidgets();
     /** Gives the pad its automator's change messages, creating the automator on first use. */
     void registerXYPadAutomator (juce::ChangeListener& pad, juce::ValueTree padNode);
     /** Detaches and deletes the automators. */
@@ -212,6 +216,12 @@ public:
     /** Applies the preset objects of a document; throws the JSON library's errors. A number
         outside the range of a float is refused with a console line. */
     void applyPresetJson (const nlohmann::json& document, juce::String presetName, bool hostState);
+    /** One entry of a preset object for the widgets of its channel (the first decides how);
+        throws the JSON library's errors. */
+    void applyPresetEntry (const std::string& key, const nlohmann::json& entry,
+                           const juce::Array<juce::ValueTree>& widgetsOnChannel, const juce::String& label);
+    /** Every record named name chooses the item itemText, when it has that item. */
+    void setHostParametersToItem (const juce::String& name, const juce::String& itemText);
     /** Writes a preset problem to the log and to the console, as one line. */
     void reportPresetProblem (const juce::String& message);
 
@@ -221,10 +231,14 @@ public:
     juce::String currentPresetName;
     /** Every preset file read or written, by the processor and by the preset widgets. */
     PresetFiles presetFiles { [this] (const juce::String& message) { reportPresetProblem (message); } };
-    /** The last host state written or successfully read; applied again after a recompile. */
+    /** The last host state written or successfully read. */
     nlohmann::json storedState;
     /** The zoom combo box's item id, 1 to 7, or -1 for none. */
     int zoomIndex = -1;
+    /** Set while a host state is applied: the widgets take its values without acting on them. */
+    bool restoringHostState = false;
+    /** A host value came while no block had run since the channel set-up. */
+    std::atomic<bool> valuesBeforeFirstBlock { false };
 
     //==============================================================================
     // The orchestra's read-only view of the widget tree and the widgets it creates
@@ -249,8 +263,16 @@ private:
     void sendQueuedValueToHostParameters (const juce::String& channel, float value);
     /** The orchestra's JSON state of the current engine, or nullptr. */
     InternalStateData* findInternalState() const;
-    /** Applies storedState to the widgets, parameters and engine; JSON errors are ignored. */
-    void reapplyStoredState();
+    /** Brings the widgets to what their host parameters and channels hold now, by the
+        document's own refresh: the channel pull, or in the queue mode the update queue. */
+    void catchUpWidgetsWithEngine();
+    /** The text of the orchestra's JSON state, when the engine has one. */
+    std::optional<std::string> jsonStateText() const;
+    /** Fills a freshly compiled engine from the widget tree, its JSON state carried over. */
+    void startEngineFromWidgets (const std::optional<std::string>& savedJsonState);
+    /** Compiles again when no block ran since the channel set-up, so that the orchestra's
+        instruments at time 0 see a state just restored at i-time, as at a new rate. */
+    void restartBeforeFirstBlock();
 
     /** IS_BYPASSED for the open editor: 1 once no block came for half a second, 0 again
         with the next block; looked at every 100 ms. */

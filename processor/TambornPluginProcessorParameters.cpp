@@ -5,6 +5,7 @@
 #include <WidgetTree.h>
 
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -192,6 +193,29 @@ void TambornPluginProcessor::buildHostParameters()
                                                                     spec.skew, spec.automatable, spec.prefix,
                                                                     spec.postfix, spec.isCombo, spec.items));
     }
+
+    linkRadioGroups();
+}
+
+void TambornPluginProcessor::linkRadioGroups()
+{
+    std::unordered_map<juce::String, juce::Array<TambornPluginParameter*>> groups;
+
+    for (auto* record : parameters)
+    {
+        const auto& node = record->hostParameter->widgetNode;
+        const auto type = WidgetTree::getString (node, PropertyIds::type);
+
+        if (const auto group = WidgetTree::getString (node, PropertyIds::radioGroup);
+            group.isNotEmpty() && (type.contains ("button") || type.contains ("checkbox")))
+            groups[group].add (record);
+    }
+
+    for (const auto& [group, members] : groups)
+        for (auto* record : members)
+            for (auto* peer : members)
+                if (peer != record)
+                    record->hostParameter->radioPeers.add (peer);
 }
 
 void TambornPluginProcessor::addHostParameter (std::unique_ptr<TambornPluginParameter> record)
@@ -214,6 +238,8 @@ TambornPluginParameter* TambornPluginProcessor::findHostParameter (const juce::S
 
 void TambornPluginProcessor::hostParameterChanged (const juce::String& channel, float value, juce::ValueTree widgetNode)
 {
+    noteValueBeforeFirstBlock();
+
     if (guiUpdateMode == 0)
     {
         juce::MessageManager::callAsync ([node = widgetNode, channel, value]
@@ -228,6 +254,8 @@ void TambornPluginProcessor::hostParameterChanged (const juce::String& channel, 
 
 void TambornPluginProcessor::hostItemChosen (const juce::String& channel, const juce::String& itemText, juce::ValueTree widgetNode)
 {
+    noteValueBeforeFirstBlock();
+
     if (guiUpdateMode == 0)
         juce::MessageManager::callAsync ([node = widgetNode, itemText]
                                          { WidgetTree::setString (node, PropertyIds::value, itemText); });
@@ -235,6 +263,12 @@ void TambornPluginProcessor::hostItemChosen (const juce::String& channel, const 
     const juce::ScopedLock lock (getCallbackLock());
     if (csound != nullptr)
         csound->SetStringChannel (channel.toRawUTF8(), const_cast<char*> (itemText.toRawUTF8()));
+}
+
+void TambornPluginProcessor::noteValueBeforeFirstBlock()
+{
+    if (! performedSinceChannelInit)
+        valuesBeforeFirstBlock = true;
 }
 
 void TambornPluginProcessor::writeHostValueToWidget (juce::ValueTree node, const juce::String& channel, float value)
@@ -274,18 +308,5 @@ void TambornPluginProcessor::catchUpWidgetsWithHostValues()
         auto& parameter = *record->hostParameter;
         if (parameter.widgetBehind.exchange (false))
             writeParameterToWidget (parameter, parameter.valueForWidget.load());
-    }
-}
-
-void TambornPluginProcessor::writeHostValuesToWidgets()
-{
-    for (auto* record : parameters)
-    {
-        auto& parameter = *record->hostParameter;
-        parameter.widgetBehind = false;
-        const auto value = parameter.isCombo && ! parameter.items.isEmpty()
-                               ? static_cast<float> (parameter.itemIndex (parameter.getValue()))
-                               : parameter.currentValue.load();
-        writeParameterToWidget (parameter, value);
     }
 }

@@ -19,17 +19,18 @@ namespace
         explicit WidgetsByChannel (const juce::ValueTree& tree)
         {
             for (const auto& child : tree)
-                widgets.emplace (WidgetTree::getString (child, PropertyIds::channel), child);
+                widgets[WidgetTree::getString (child, PropertyIds::channel)].add (child);
         }
 
-        juce::ValueTree find (const juce::String& channel) const
+        /** Every widget on channel, in tree order; none gives one empty node. */
+        juce::Array<juce::ValueTree> find (const juce::String& channel) const
         {
             const auto found = widgets.find (channel);
-            return found != widgets.end() ? found->second : juce::ValueTree ("empty");
+            return found != widgets.end() ? found->second : juce::Array<juce::ValueTree> { juce::ValueTree ("empty") };
         }
 
     private:
-        std::unordered_map<juce::String, juce::ValueTree> widgets;
+        std::unordered_map<juce::String, juce::Array<juce::ValueTree>> widgets;
     };
 
     using Json = nlohmann::json;
@@ -91,26 +92,25 @@ namespace
     {
         return std::isfinite (number) && std::abs (number) <= static_cast<double> (std::numeric_limits<float>::max());
     }
-
-    /** Brings the widgets to what their host parameters and channels hold now, by the
-        document's own refresh: the channel pull, or in the queue mode the update queue. */
-    void catchUpWidgetsWithEngine (TambornPluginProcessor& processor)
-    {
-        processor.catchUpWidgetsWithHostValues();
-
-        if (processor.csound == nullptr || processor.compileResult != 0)
-            return;
-
-        if (processor.guiUpdateMode == 0)
-            processor.applyQueuedWidgetUpdates();
-        else
-            processor.pullChannelValues();
-    }
 }
+
+void TambornPluginProcessor::catchUpWidgetsWithEngine()
+{
+    catchUpWidgetsWithHostValues();
+
+    if (csound == nullptr || compileResult != 0)
+        return;
+
+    if (guiUpdateMode == 0)
+        applyQueuedWidgetUpdates();
+    else
+        pullChannelValues();
+}
+
 juce::String TambornPluginProcessor::storePreset (juce::String presetName, juce::String presetFile, bool remove)
 {
     // The channels' values now, not those of the last refresh: the tree and the file agree.
-    catchUpWidgetsWithEngine (*this);
+    catchUpWidgetsWithEngine();
 
     const auto file = presetFile.isEmpty() ? juce::File() : documentFile.getParentDirectory().getChildFile (presetFile);
     juce::String result;
@@ -286,24 +286,9 @@ void TambornPluginProcessor::applyPresetJson (const nlohmann::json& document, ju
     if (document.is_null())
         return;
 
-    const auto folder = documentFile.getParentDirectory();
     const WidgetsByChannel widgetsByChannel (widgetTree);
     const auto& presets = document.get_ref<const Json::object_t&>();
     const auto label = hostState ? juce::String ("of the host state") : presetName;
-
-    // A number the widgets would hold as infinity is refused with its channel.
-    const auto singlePrecision = [this, &label] (const Json& entry, const juce::String& channel, std::optional<float>& number)
-    {
-        const auto value = entry.get<double>();
-
-        if (fitsSinglePrecision (value))
-            number = static_cast<float> (value);
-        else
-            reportPresetProblem ("Preset " + label + ": the value " + juce::String::fromUTF8 (dumpJson (entry).c_str())
-                                 + " of channel " + channel + " is outside the range of a float, not applied");
-
-        return number.has_value();
-    };
 
     // Only the named preset of a file is applied: found rather than searched for among many.
     const auto named = hostState ? presets.end() : presets.find (presetName.toStdString());
@@ -322,115 +307,161 @@ void TambornPluginProcessor::applyPresetJson (const nlohmann::json& document, ju
             if (key == "dummy")
                 return;
 
-            const auto channelName = juce::String::fromUTF8 (key.c_str());
-            auto widget = widgetsByChannel.find (channelName);
-            const auto type = WidgetTree::getString (widget, PropertyIds::type);
-            const auto name = WidgetTree::getString (widget, PropertyIds::name);
-            const auto channel = WidgetTree::getString (widget, PropertyIds::channel);
-
-            if (channel == zoomComboChannel)
-                zoomIndex = wholeNumber (entry.get<double>());
-
-            if (type == WidgetTypes::texteditor)
+            // A value that no longer fits its widget (the author changed the widget since the
+            // state was saved) is skipped; the rest still applies.
+            try
             {
-                WidgetTree::setString (widget, PropertyIds::text, textOf (entry));
+                applyPresetEntry (key, entry, widgetsByChannel.find (juce::String::fromUTF8 (key.c_str())), label);
             }
-            else if (isPresetList (type, widget) || type == WidgetTypes::presetbutton)
+            catch (const Json::exception& error)
             {
-                currentPresetName = stringOf (entry);
-                WidgetTree::setString (widget, PropertyIds::value, currentPresetName);
-
-                // The refresh copies a preset widget's string channel into its value: the two agree.
-                if (csound != nullptr)
-                    csoundSetStringChannel (csound->GetCsound(), channel.toRawUTF8(), const_cast<char*> (currentPresetName.toRawUTF8()));
-            }
-            else if ((type == WidgetTypes::combobox || type == WidgetTypes::listbox)
-                     && WidgetTree::getString (widget, PropertyIds::channelType) == "string")
-            {
-                const auto text = stringOf (entry);
-                const auto file = folder.getChildFile (text);
-                const auto value = text.isNotEmpty() && file.existsAsFile() ? file.getFileNameWithoutExtension() : text;
-                WidgetTree::setString (widget, PropertyIds::value, value);
-
-                if (csound != nullptr)
-                    csoundSetStringChannel (csound->GetCsound(), channel.toRawUTF8(), const_cast<char*> (value.toRawUTF8()));
-            }
-            else if (type == WidgetTypes::filebutton)
-            {
-                if (wholeNumber (WidgetTree::getNumber (widget, PropertyIds::ignoreLastOpenedDir)) == 0)
-                    WidgetTree::setString (widget, PropertyIds::file, textOf (entry));
-            }
-            else if (type == WidgetTypes::soundfiler)
-            {
-                const auto file = textOf (entry.at ("file"));
-                const auto scrubberPosition = wholeNumber (entry.at ("scrubberPosition").get<double>());
-                const auto regionStart = wholeNumber (entry.at ("regionStart").get<double>());
-                const auto regionLength = wholeNumber (entry.at ("regionLength").get<double>());
-
-                // Later than the widget's own set-up, which would otherwise reset them.
-                juce::Timer::callAfterDelay (100, [widget, file, scrubberPosition, regionStart, regionLength]
-                {
-                    WidgetTree::setString (widget, PropertyIds::file, file);
-                    WidgetTree::setProperty (widget, PropertyIds::scrubberPosition, scrubberPosition);
-                    WidgetTree::setProperty (widget, PropertyIds::regionStart, regionStart);
-                    WidgetTree::setProperty (widget, PropertyIds::regionLength, regionLength);
-                });
-            }
-            else if (type == WidgetTypes::hrange || type == WidgetTypes::vrange || type == WidgetTypes::xypad)
-            {
-                // Each value with its property and the suffix of its host parameter's name.
-                struct Part { const char* key; juce::Identifier property; const char* suffix; };
-                const auto isRange = type != WidgetTypes::xypad;
-                const std::array<Part, 2> parts { isRange ? Part { "Range Min", PropertyIds::minValue, "_min" } : Part { "X", PropertyIds::valueX, "_x" },
-                                                  isRange ? Part { "Range Max", PropertyIds::maxValue, "_max" } : Part { "Y", PropertyIds::valueY, "_y" } };
-
-                for (const auto& part : parts)
-                {
-                    std::optional<float> number;
-
-                    if (singlePrecision (entry.at (part.key), channel, number))
-                    {
-                        WidgetTree::setNumber (widget, part.property, *number);
-                        setHostParametersNamed (name + part.suffix, *number);
-                    }
-                }
-            }
-            else if (key == jsonStateKey)
-            {
-                if (csound == nullptr)
-                    continue;
-
-                if (auto* state = findInternalState())
-                {
-                    state->setText (entry.get<std::string>());
-
-                    // An empty state would log a bare pair of quotes.
-                    if (! entry.get<std::string>().empty())
-                        juce::Logger::writeToLog (juce::String::fromUTF8 (dumpJson (entry).c_str()));
-                }
-                else
-                {
-                    juce::Logger::writeToLog ("tambornJSONData is null");
-                }
-            }
-            else if (channel.isNotEmpty())
-            {
-                const auto fileType = WidgetTree::getString (widget, PropertyIds::fileType);
-                const auto takesNumber = fileType != "preset" && fileType != "*.snaps"
-                                         && WidgetTree::getString (widget, PropertyIds::channelType) != "string";
-
-                // Read as a number only where one is taken: a text entry would throw.
-                std::optional<float> number;
-
-                if ((takesNumber || hasHostParameterNamed (name)) && ! singlePrecision (entry, channel, number))
-                    continue;
-
-                if (takesNumber)
-                    WidgetTree::setNumber (widget, PropertyIds::value, *number);
-
-                if (hasHostParameterNamed (name))
-                    setHostParametersNamed (name, *number);
+                reportPresetProblem ("Preset " + label + ": the value of channel " + juce::String::fromUTF8 (key.c_str())
+                                     + " does not fit its widget, not applied (" + error.what() + ")");
             }
         }
+    }
+}
+
+void TambornPluginProcessor::applyPresetEntry (const std::string& key, const nlohmann::json& entry,
+                                               const juce::Array<juce::ValueTree>& widgetsOnChannel, const juce::String& label)
+{
+    auto widget = widgetsOnChannel.getFirst();
+    const auto folder = documentFile.getParentDirectory();
+
+    // A number the widgets would hold as infinity is refused with its channel.
+    const auto singlePrecision = [this, &label] (const Json& value, const juce::String& channel, std::optional<float>& number)
+    {
+        const auto asDouble = value.get<double>();
+
+        if (fitsSinglePrecision (asDouble))
+            number = static_cast<float> (asDouble);
+        else
+            reportPresetProblem ("Preset " + label + ": the value " + juce::String::fromUTF8 (dumpJson (value).c_str())
+                                 + " of channel " + channel + " is outside the range of a float, not applied");
+
+        return number.has_value();
+    };
+
+    const auto writeStringChannel = [this] (const juce::String& channel, const juce::String& text)
+    {
+        if (csound != nullptr && channel.isNotEmpty())
+            csoundSetStringChannel (csound->GetCsound(), channel.toRawUTF8(), const_cast<char*> (text.toRawUTF8()));
+    };
+
+    const auto type = WidgetTree::getString (widget, PropertyIds::type);
+    const auto name = WidgetTree::getString (widget, PropertyIds::name);
+    const auto channel = WidgetTree::getString (widget, PropertyIds::channel);
+
+    if (channel == zoomComboChannel)
+        zoomIndex = wholeNumber (entry.get<double>());
+
+    if (type == WidgetTypes::texteditor)
+    {
+        WidgetTree::setString (widget, PropertyIds::text, textOf (entry));
+        writeStringChannel (channel, WidgetTree::getString (widget, PropertyIds::text));
+    }
+    else if (isPresetList (type, widget) || type == WidgetTypes::presetbutton)
+    {
+        currentPresetName = stringOf (entry);
+        WidgetTree::setString (widget, PropertyIds::value, currentPresetName);
+
+        // The refresh copies a preset widget's string channel into its value: the two agree.
+        writeStringChannel (channel, currentPresetName);
+    }
+    else if ((type == WidgetTypes::combobox || type == WidgetTypes::listbox)
+             && WidgetTree::getString (widget, PropertyIds::channelType) == "string")
+    {
+        const auto text = stringOf (entry);
+        const auto file = folder.getChildFile (text);
+        const auto value = text.isNotEmpty() && file.existsAsFile() ? file.getFileNameWithoutExtension() : text;
+        WidgetTree::setString (widget, PropertyIds::value, value);
+        writeStringChannel (channel, value);
+        setHostParametersToItem (name, value);
+    }
+    else if (type == WidgetTypes::filebutton)
+    {
+        if (wholeNumber (WidgetTree::getNumber (widget, PropertyIds::ignoreLastOpenedDir)) == 0)
+        {
+            WidgetTree::setString (widget, PropertyIds::file, textOf (entry));
+
+            // As the channel set-up writes it: only the modes that choose a path send one.
+            if (const auto mode = WidgetTree::getString (widget, PropertyIds::mode); mode == "file" || mode == "save" || mode == "directory")
+                writeStringChannel (channel, WidgetTree::getString (widget, PropertyIds::file));
+        }
+    }
+    else if (type == WidgetTypes::soundfiler)
+    {
+        const auto file = textOf (entry.at ("file"));
+        const auto scrubberPosition = wholeNumber (entry.at ("scrubberPosition").get<double>());
+        const auto regionStart = wholeNumber (entry.at ("regionStart").get<double>());
+        const auto regionLength = wholeNumber (entry.at ("regionLength").get<double>());
+
+        // Later than the widget's own set-up, which would otherwise reset them.
+        juce::Timer::callAfterDelay (100, [widget, file, scrubberPosition, regionStart, regionLength]
+        {
+            WidgetTree::setString (widget, PropertyIds::file, file);
+            WidgetTree::setProperty (widget, PropertyIds::scrubberPosition, scrubberPosition);
+            WidgetTree::setProperty (widget, PropertyIds::regionStart, regionStart);
+            WidgetTree::setProperty (widget, PropertyIds::regionLength, regionLength);
+        });
+    }
+    else if (type == WidgetTypes::hrange || type == WidgetTypes::vrange || type == WidgetTypes::xypad)
+    {
+        // Each value with its property and the suffix of its host parameter's name.
+        struct Part { const char* key; juce::Identifier property; const char* suffix; };
+        const auto isRange = type != WidgetTypes::xypad;
+        const std::array<Part, 2> parts { isRange ? Part { "Range Min", PropertyIds::minValue, "_min" } : Part { "X", PropertyIds::valueX, "_x" },
+                                          isRange ? Part { "Range Max", PropertyIds::maxValue, "_max" } : Part { "Y", PropertyIds::valueY, "_y" } };
+
+        for (const auto& part : parts)
+        {
+            std::optional<float> number;
+
+            if (singlePrecision (entry.at (part.key), channel, number))
+            {
+                WidgetTree::setNumber (widget, part.property, *number);
+                setHostParametersNamed (name + part.suffix, *number);
+            }
+        }
+    }
+    else if (key == jsonStateKey)
+    {
+        if (csound == nullptr)
+            return;
+
+        if (auto* state = findInternalState())
+        {
+            state->setText (entry.get<std::string>());
+
+            // An empty state would log a bare pair of quotes.
+            if (! entry.get<std::string>().empty())
+                juce::Logger::writeToLog (juce::String::fromUTF8 (dumpJson (entry).c_str()));
+        }
+        else
+        {
+            juce::Logger::writeToLog ("tambornJSONData is null");
+        }
+    }
+    else if (channel.isNotEmpty())
+    {
+        const auto fileType = WidgetTree::getString (widget, PropertyIds::fileType);
+        const auto takesNumber = fileType != "preset" && fileType != "*.snaps"
+                                 && WidgetTree::getString (widget, PropertyIds::channelType) != "string";
+
+        // Read as a number only where one is taken: a text entry would throw.
+        std::optional<float> number;
+
+        if ((takesNumber || hasHostParameterNamed (name)) && ! singlePrecision (entry, channel, number))
+            return;
+
+        // A knob and a number box on one channel both show the value the channel gets.
+        if (takesNumber)
+            for (auto sharer : widgetsOnChannel)
+                if (sharer == widget || WidgetTree::getProperty (sharer, PropertyIds::value).isDouble()
+                                        || WidgetTree::getProperty (sharer, PropertyIds::value).isInt())
+                    WidgetTree::setNumber (sharer, PropertyIds::value, *number);
+
+        if (hasHostParameterNamed (name))
+            setHostParametersNamed (name, *number);
     }
 }

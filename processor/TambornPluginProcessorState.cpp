@@ -39,25 +39,26 @@ void TambornPluginProcessor::setStateInformation (const void* data, int sizeInBy
     try
     {
         auto document = parseStoredJson (text.toStdString(), true);
-        applyPresetJson (document, {}, true);
+        {
+            // Host values the widgets have not taken yet are older than the state.
+            catchUpWidgetsWithHostValues();
+            const juce::ScopedValueSetter<bool> restoring (restoringHostState, true);
+            applyPresetJson (document, {}, true);
+        }
+
+        // The widgets hold the state's values exactly; their parameters' are rounded to a range.
+        for (auto* record : parameters)
+            record->hostParameter->widgetBehind = false;
         storedState = std::move (document);
     }
     catch (const Json::exception& error)
     {
         juce::Logger::writeToLog ("Host state ignored: " + juce::String (error.what()));
+        return;
     }
-}
 
-void TambornPluginProcessor::reapplyStoredState()
-{
-    try
-    {
-        applyPresetJson (storedState, {}, true);
-    }
-    catch (const Json::exception& error)
-    {
-        juce::Logger::writeToLog ("Stored host state not applied: " + juce::String (error.what()));
-    }
+    // An instrument started at time 0 reads the restored values at i-time, at every rate.
+    restartBeforeFirstBlock();
 }
 
 InternalStateData* TambornPluginProcessor::findInternalState() const

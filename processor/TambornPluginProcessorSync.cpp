@@ -290,6 +290,24 @@ void TambornPluginProcessor::setHostParametersNamed (const juce::String& name, f
             setInsideGesture (*record, value);
 }
 
+void TambornPluginProcessor::setHostParametersToItem (const juce::String& name, const juce::String& itemText)
+{
+    const auto found = parametersByName.find (name);
+    if (found == parametersByName.end())
+        return;
+
+    for (auto* record : found->second)
+    {
+        auto& parameter = *record->hostParameter;
+        const auto index = parameter.items.indexOf (itemText);
+
+        // Placed as the combo box places a choice.
+        if (index >= 0)
+            setInsideGesture (*record, parameter.getNormalisableRange().convertFrom0to1 ((static_cast<float> (index) + 0.9f)
+                                                                                           / static_cast<float> (parameter.items.size())));
+    }
+}
+
 void TambornPluginProcessor::setHostParametersOnChannel (const juce::String& channel, float value)
 {
     for (auto* record : parameters)

@@ -10,6 +10,7 @@
 //   idle instance=0 seconds=10 first-paint-ms=250 cpu-ms=900 audio-cpu-ms=400 main-wakeups=3000
 #include "EditorSnapshot.h"
 #include "HostOptions.h"
+#include "HostScript.h"
 #include "IdleEditor.h"
 #include "PluginLog.h"
 #include "PluginSession.h"
@@ -241,6 +242,19 @@ namespace
         for (auto* session : sessions)
             if (! namesKnownParameters (*session, options))
                 return reportDocumentFailures (log, 2);
+
+        if (! options.steps.isEmpty())
+        {
+            juce::String error;
+            auto& session = *sessions.getFirst();
+            const auto ok = HostScript::run (session, options.steps, options.loadStateFile, options.saveStateFile,
+                                             [&] (const juce::String& pass) { renderAndReport (session, 0, options, pass); }, error);
+            if (! ok)
+                std::cerr << "error: " << error << std::endl;
+            session.release();
+            sessions.clear();
+            return ok ? 0 : 1;
+        }
 
         for (auto* session : sessions)
         {

@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include "HostScript.h"
+
 #include <algorithm>
 
 namespace
@@ -76,6 +78,12 @@ bool HostOptions::parse (const juce::StringArray& arguments, juce::String& error
                     cycleRates.add (item.getDoubleValue());
             }
         }
+        else if (option == "--steps")
+        {
+            steps = juce::StringArray::fromTokens (value, ",", {});
+            if (! HostScript::check (steps, error))
+                return false;
+        }
         else if (option == "--set-param" || option == "--set-param-after")
         {
             if (! value.containsChar ('='))
@@ -123,7 +131,7 @@ juce::String HostOptions::usage()
            "         [--save-state file] [--load-state file] [--check-state]\n"
            "         [--set-param name=value] [--set-param-after name=value] [--hammer seconds]\n"
            "         [--copy-after source target --wait seconds] [--cycles 48000,96000]\n"
-           "         [--idle-editor seconds]\n"
+           "         [--idle-editor seconds] [--steps get-state,prepare:48000,load,render,...]\n"
            "  --block    the size the plug-in is prepared with; --blocks: the sizes rendered, in turn\n"
            "             (random: pseudo-random in 1..block); a longer one is prepared for first\n"
            "  --midi     dense:N: notes, controllers and pitch bend on all channels every N samples,\n"
@@ -144,6 +152,9 @@ juce::String HostOptions::usage()
            "             (the plug-in's document) with a time stamp 2 s ahead, as an edit would\n"
            "  --wait     after the first render (and the copy), runs the message loop this long so\n"
            "             that the plug-in's timers run (live reload looks about every 10 s)\n"
+           "  --steps    in place of the passes: get-state, prepare:RATE (on a host thread), load,\n"
+           "             save, render (pass sN), loop:SECONDS, set:NAME=VALUE, open-editor,\n"
+           "             close-editor; in that order, for the first plug-in\n"
            "  With --copy-after, --wait, --set-param-after or --hammer, a second pass \"after\" is rendered.\n"
            "  After each render the host stops and restarts processing, so that what the document\n"
            "  printed while it played (prints, INIT ERROR, PERF ERROR) is logged at once.\n"

@@ -45,6 +45,9 @@ struct HostOptions
         plug-in plays in real time on a thread of its own, after two seconds to settle. */
     double idleEditorSeconds = 0.0;
 
+    /** In place of the passes above: the steps of one instance, in a host's order (HostScript). */
+    juce::StringArray steps;
+
     /** Parses argv; on failure returns false and sets error. */
     bool parse (const juce::StringArray& arguments, juce::String& error);
 

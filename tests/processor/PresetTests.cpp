@@ -189,8 +189,8 @@ TEST_F (Presets, ApplicationStopsAtDummyAndAtEntriesOfTheWrongKind)
     const Case cases[] = {
         // Entries are applied in key order: "dummy" < "gain" < "lo" < "presets" < "x".
         { "dummy stops what follows", "{\"gain\": 1.25, \"dummy\": 0, \"lo\": {\"Range Min\": 5.0, \"Range Max\": 6.0}}", 1.0f, 20.0f, "P" },
-        { "number for a preset list", "{\"gain\": 1.25, \"presets\": 4, \"x\": {\"X\": 0.5, \"Y\": 0.5}}", 1.25f, 20.0f, "P" },
-        { "text for a slider", "{\"gain\": \"loud\", \"lo\": {\"Range Min\": 5.0, \"Range Max\": 6.0}}", 1.0f, 20.0f, "P" },
+        { "number for a preset list is skipped", "{\"gain\": 1.25, \"presets\": 4, \"x\": {\"X\": 0.5, \"Y\": 0.5}}", 1.25f, 20.0f, "P" },
+        { "text for a slider is skipped", "{\"gain\": \"loud\", \"lo\": {\"Range Min\": 5.0, \"Range Max\": 6.0}}", 1.0f, 5.0f, "P" },
         { "preset list entry", "{\"lo\": {\"Range Min\": 5.0, \"Range Max\": 6.0}, \"presets\": \"Other\"}", 1.0f, 5.0f, "Other" },
         { "unknown channel skipped", "{\"nowhere\": 3, \"gain\": 0.5}", 0.5f, 20.0f, "P" },
     };

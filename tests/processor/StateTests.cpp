@@ -102,10 +102,12 @@ TEST_F (HostState, GarbageAndTruncatedBlocksChangeNothing)
     restoreState (*fresh, block);
     const auto stored = fresh->storedState;
     ASSERT_FALSE (stored.is_null());
+    // As the knob sets it: its node and its channel.
     WidgetTree::setNumber (fresh->widgetTree.getChildWithName ("gain"), PropertyIds::value, 0.5f);
+    fresh->csound->SetChannel ("gain", 0.5);
 
     const std::string garbage[] = { text.substr (0, text.size() / 2), "not json at all", std::string ("\xff\xfe\x00\x01", 4),
-                                    "[1, 2, 3]", "{\"daw state\": 5}", "{\"daw state\": {\"gain\": \"loud\"}}" };
+                                    "[1, 2, 3]", "{\"daw state\": 5}" };
 
     for (const auto& bytes : garbage)
     {
@@ -118,9 +120,15 @@ TEST_F (HostState, GarbageAndTruncatedBlocksChangeNothing)
     fresh->setStateInformation (text.data(), -1);
     EXPECT_EQ (fresh->storedState, stored);
 
-    // A recompile applies the last good state again.
+    // A recompile keeps the values set since the last good state.
     fresh->prepareToPlay (48000.0, 256);
-    EXPECT_EQ (gainOf (*fresh), 1.5f);
+    EXPECT_EQ (gainOf (*fresh), 0.5f);
+
+    // A value that no longer fits its widget is skipped with its channel named.
+    restoreState (*fresh, std::string ("{\"daw state\": {\"gain\": \"loud\", \"x\": {\"X\": 0.75, \"Y\": 0.0}}}"));
+    EXPECT_EQ (gainOf (*fresh), 0.5f);
+    EXPECT_EQ (WidgetTree::getNumber (fresh->widgetTree.getChildWithName ("x"), PropertyIds::valueX), 0.75f);
+    EXPECT_TRUE (fresh->consoleTail.getText().contains ("the value of channel gain does not fit its widget, not applied"));
 }
 
 TEST_F (HostState, StateWithoutWidgetEntriesRestoresNothing)
@@ -254,4 +262,28 @@ TEST_F (ParameterNames, StoredValuesReachEveryParameterOfTheirName)
     EXPECT_NEAR (processor->findHostParameter ("zed")->hostParameter->currentValue.load(), 0.6f, 1.0e-6f);
     EXPECT_EQ (processor->findHostParameter ("twin"), twins[0]);
     EXPECT_EQ (processor->findHostParameter ("words"), nullptr);
+}
+
+TEST_F (HostState, RecompileForANewRateTellsTheHostNothingAndKeepsLaterValues)
+{
+    // Counts what the host would hear of, as the plug-in wrapper listens.
+    struct Reports : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override  { ++count; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        int count = 0;
+    } reports;
+
+    saveState (*processor);
+    processor->findHostParameter ("gain")->setValue (0.75f);
+    processor->addListener (&reports);
+
+    for (const auto rate : { 48000.0, 96000.0, 44100.0 })
+    {
+        processor->prepareToPlay (rate, 256);
+        EXPECT_EQ (reports.count, 0) << rate;
+        EXPECT_NEAR (channelValue (*processor, "gain"), 1.5, 1.0e-5) << "not the older state's 1, at " << rate;
+    }
+
+    processor->removeListener (&reports);
 }

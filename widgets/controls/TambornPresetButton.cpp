@@ -388,7 +388,9 @@ void TambornPresetButton::valueTreePropertyChanged (juce::ValueTree&, const juce
     if (property == PropertyIds::value)
     {
         const auto path = WidgetTree::getString (node, PropertyIds::value);
-        if (! loadingPreset && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile())
+        // A host state sets the value with the values it holds: the file's would replace them.
+        if (! loadingPreset && ! owner->getProcessor().restoringHostState
+            && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile())
             loadPresetFile (juce::File (path));
         if (showNameAsText)
             setButtonText (stemOf (path));
