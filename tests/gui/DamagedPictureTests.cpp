@@ -78,12 +78,12 @@ protected:
             SCOPED_TRACE (label + ", opening " + juce::String (round));
             newReports();
             const auto shown = openAndSnapshot();
+            const auto reports = newReports (what);
+            closeEditor();
 
             EXPECT_TRUE (samePixels (shown, fallback));
-            const auto reports = newReports (what);
             ASSERT_EQ (reports.size(), 1) << reports.joinIntoString ("\n");
             EXPECT_TRUE (reports[0].contains (named)) << reports[0];
-            closeEditor();
         }
     }
 
