@@ -54,9 +54,14 @@ int BoundedMarkup::nestingOf (const juce::String& text)
     return deepest;
 }
 
-std::unique_ptr<juce::XmlElement> BoundedMarkup::parse (const juce::String& text)
+std::unique_ptr<juce::XmlElement> BoundedMarkup::parse (const juce::String& text, bool* tooDeep)
 {
-    if (nestingOf (text) > maximumNesting)
+    const auto deeper = nestingOf (text) > maximumNesting;
+
+    if (tooDeep != nullptr)
+        *tooDeep = deeper;
+
+    if (deeper)
         return {};
 
     return juce::parseXML (text);

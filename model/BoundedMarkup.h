@@ -15,6 +15,7 @@ namespace BoundedMarkup
         start tag closes an element, so anything unusual counts deeper, never shallower. */
     int nestingOf (const juce::String& text);
 
-    /** The XML of text, or nullptr when it is not XML or nests deeper than maximumNesting. */
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+    /** The XML of text, or nullptr when it is not XML or nests deeper than maximumNesting;
+        tooDeep, when given, says whether the nesting was the reason. */
+    std::unique_ptr<juce::XmlElement> parse (const juce::String& text, bool* tooDeep = nullptr);
 }

@@ -272,8 +272,8 @@ bool TambornWidgetBase::resolveImageFile (juce::Component& component, const juce
         outcome = PictureLoader::Outcome::missing;
     else if (imageFile.hasFileExtension ("png"))
         PictureLoader::loadFile (imageFile, &outcome);
-    else if (imageFile.hasFileExtension ("svg") && SvgPictures::fromFile (imageFile) == nullptr)
-        outcome = PictureLoader::Outcome::undecodable;
+    else if (imageFile.hasFileExtension ("svg"))
+        SvgPictures::fromFile (imageFile, &outcome);
 
     if (outcome != PictureLoader::Outcome::decoded)
     {

@@ -227,13 +227,13 @@ TEST_F (DamagedPictures, SvgNestedPastTheParsersBoundDrawsTheFallback)
     for (const auto& widget : pictureWidgets)
         if (juce::String (widget.what) != "filmstrip")
             expectFallback (widget.line.replace ("PICTURE", deep.getFileName()), widget.line.replace ("PICTURE", "absent.svg"),
-                            "does not decode", deep.getFullPathName(), widget.what);
+                            "nests deeper than 256 levels", deep.getFullPathName(), widget.what);
 
     // The same text inline: the shape alone is drawn.
     const auto image = juce::String ("image bounds(10, 10, 100, 80), channel(\"pic\"), colour(0, 255, 0), outlineThickness(0)");
     const auto groups = juce::String::repeatedString ("<g>", 20000) + "<rect width=\"100\" height=\"80\" fill=\"#ff00ff\"/>"
                       + juce::String::repeatedString ("</g>", 20000);
-    expectFallback (image + ", svgElement(\"" + groups + "\")", image, "does not decode", "svgElement", "svgElement");
+    expectFallback (image + ", svgElement(\"" + groups + "\")", image, "nests deeper than 256 levels", "svgElement", "svgElement");
 
     // Pictures nested almost as deep as the bound are drawn.
     scratch.folder.getChildFile ("nested.svg").replaceWithText (nestedSvg (250));

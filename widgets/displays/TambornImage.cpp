@@ -86,8 +86,9 @@ void TambornImage::loadPicture()
     if (imageFile.hasFileExtension ("svg"))
     {
         picture = {};
-        if (SvgPictures::fromFile (imageFile) == nullptr)
-            reportPicture (node, imageFile.getFullPathName(), PictureLoader::Outcome::undecodable);
+        auto outcome = PictureLoader::Outcome::decoded;
+        if (SvgPictures::fromFile (imageFile, &outcome) == nullptr)
+            reportPicture (node, imageFile.getFullPathName(), outcome);
         return;
     }
 
@@ -194,10 +195,11 @@ void TambornImage::paintShape (juce::Graphics& g)
 void TambornImage::loadInlineSvg()
 {
     svgText = inlineSvgText (node);
-    inlinePicture = SvgPictures::fromText (svgText);
+    auto outcome = PictureLoader::Outcome::decoded;
+    inlinePicture = SvgPictures::fromText (svgText, &outcome);
 
     if (svgText.isNotEmpty() && inlinePicture == nullptr)
-        reportPicture (node, "given as svgElement", PictureLoader::Outcome::undecodable);
+        reportPicture (node, "given as svgElement", outcome);
 }
 
 void TambornImage::paint (juce::Graphics& g)

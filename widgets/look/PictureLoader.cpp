@@ -1,5 +1,7 @@
 #include "PictureLoader.h"
 
+#include <BoundedMarkup.h>
+
 #include <atomic>
 #include <csetjmp>
 #include <cstdint>
@@ -657,6 +659,7 @@ juce::String PictureLoader::describe (Outcome outcome)
         case Outcome::missing:      return "is not there";
         case Outcome::overBudget:   return "does not fit in what is left of the " + juce::String (maximumLivePixels * 4 / (1 << 20))
                                            + " MB that pictures may take together";
+        case Outcome::tooDeep:      return "nests deeper than " + juce::String (BoundedMarkup::maximumNesting) + " levels";
         case Outcome::undecodable:
         case Outcome::decoded:      break;
     }

@@ -28,7 +28,9 @@ namespace PictureLoader
         decoded,
         missing,
         undecodable,
-        overBudget
+        overBudget,
+        /** Markup nested deeper than its parser may go (SVG, BoundedMarkup). */
+        tooDeep
     };
 
     /** The picture in the bytes, or an invalid image. A GIF gives its first frame on its

@@ -1,7 +1,5 @@
 #include "SvgPictures.h"
 
-#include "PictureLoader.h"
-
 #include <BoundedMarkup.h>
 
 JUCE_IMPLEMENT_SINGLETON (SvgPictures)
@@ -11,22 +9,30 @@ SvgPictures::~SvgPictures()
     clearSingletonInstance();
 }
 
-std::shared_ptr<const juce::Drawable> SvgPictures::fromFile (const juce::File& file)
+std::shared_ptr<const juce::Drawable> SvgPictures::fromFile (const juce::File& file, PictureLoader::Outcome* outcome)
 {
     const auto size = file.getSize();
 
     if (! file.existsAsFile() || size <= 0 || size > PictureLoader::maximumFileBytes)
+    {
+        if (outcome != nullptr)
+            *outcome = file.existsAsFile() ? PictureLoader::Outcome::undecodable : PictureLoader::Outcome::missing;
         return {};
+    }
 
-    return fromText (file.loadFileAsString());
+    return fromText (file.loadFileAsString(), outcome);
 }
 
-std::shared_ptr<const juce::Drawable> SvgPictures::fromText (const juce::String& text)
+std::shared_ptr<const juce::Drawable> SvgPictures::fromText (const juce::String& text, PictureLoader::Outcome* outcome)
 {
     if (text.isEmpty())
+    {
+        if (outcome != nullptr)
+            *outcome = PictureLoader::Outcome::undecodable;
         return {};
+    }
 
-    return getInstance()->find (text);
+    return getInstance()->find (text, outcome);
 }
 
 void SvgPictures::drawStretched (juce::Graphics& g, const juce::Drawable& picture, float width, float height,
@@ -37,23 +43,35 @@ void SvgPictures::drawStretched (juce::Graphics& g, const juce::Drawable& pictur
     picture.draw (g, 1.0f, fit.followedBy (transform));
 }
 
-std::shared_ptr<const juce::Drawable> SvgPictures::find (const juce::String& text)
+std::shared_ptr<const juce::Drawable> SvgPictures::find (const juce::String& text, PictureLoader::Outcome* outcome)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
     const auto key = text.hashCode64();
 
-    if (const auto known = pictures.find (key); known != pictures.end() && known->second.text == text)
-        return known->second.picture;
+    auto known = pictures.find (key);
 
-    if (pictures.size() >= maximumSources)
-        pictures.clear();
+    if (known == pictures.end() || known->second.text != text)
+    {
+        if (pictures.size() >= maximumSources)
+            pictures.clear();
 
-    std::shared_ptr<const juce::Drawable> picture;
+        Parsed parsed { text, nullptr, PictureLoader::Outcome::undecodable };
+        bool tooDeep = false;
 
-    if (const auto xml = BoundedMarkup::parse (text))
-        picture = juce::Drawable::createFromSVG (*xml);
+        if (const auto xml = BoundedMarkup::parse (text, &tooDeep))
+            parsed.picture = juce::Drawable::createFromSVG (*xml);
 
-    pictures[key] = { text, picture };
-    return picture;
+        if (parsed.picture != nullptr)
+            parsed.outcome = PictureLoader::Outcome::decoded;
+        else if (tooDeep)
+            parsed.outcome = PictureLoader::Outcome::tooDeep;
+
+        known = pictures.insert_or_assign (key, std::move (parsed)).first;
+    }
+
+    if (outcome != nullptr)
+        *outcome = known->second.outcome;
+
+    return known->second.picture;
 }
