@@ -62,8 +62,9 @@ protected:
         return reports;
     }
 
-    /** Opens the editor twice on the document of shownLine; each time it must look as with
-        fallbackLine, and the console must get one line holding what and named. */
+    /** Opens the editor twice on the document of shownLine, first before any refresh, then
+        after; each time it must look as with fallbackLine, and the console must get one line
+        holding what and named. */
     void expectFallback (const juce::String& shownLine, const juce::String& fallbackLine, const juce::String& what,
                          const juce::String& named, const juce::String& label)
     {
@@ -77,7 +78,12 @@ protected:
         {
             SCOPED_TRACE (label + ", opening " + juce::String (round));
             newReports();
-            const auto shown = openAndSnapshot();
+            if (round == 1)
+            {
+                openEditor();
+                renderAndRefresh();
+            }
+            const auto shown = round == 1 ? snapshot() : openAndSnapshot();
             const auto reports = newReports (what);
             closeEditor();
 
