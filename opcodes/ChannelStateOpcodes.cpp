@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "ChannelStateOpcodes.h"
+#include "StoredJson.h"
 #include "StringOpcodes.h"
 
 namespace
@@ -95,7 +96,7 @@ namespace ChannelStateFile
             text.assign (std::istreambuf_iterator<char> (file), std::istreambuf_iterator<char>());
         }
 
-        const auto document = nlohmann::json::parse (text, nullptr, false);
+        const auto document = parseStoredJson (text, false);
 
         if (document.is_discarded())
             return RecallResult::invalid;

@@ -3,6 +3,7 @@
 #include "EngineGlobals.h"
 #include "EngineValues.h"
 #include "InternalStateData.h"
+#include "StoredJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,9 +24,16 @@ namespace
         return EngineGlobals::find<InternalStateData> (csound, EngineGlobals::internalState);
     }
 
-    /** The state's document parsed, or the parser's complaint in failure. */
+    /** text parsed, or the parser's complaint in failure. Text nested deeper than the
+        stored JSON may be is refused before the parse. */
     Json parseState (const std::string& text, std::string& failure)
     {
+        if (nestsTooDeep (text))
+        {
+            failure = "it nests deeper than " + std::to_string (maximumStoredJsonDepth) + " levels";
+            return Json();
+        }
+
         try
         {
             return Json::parse (text);
@@ -113,7 +121,10 @@ namespace
         {
             try
             {
-                auto document = Json::parse (text.empty() ? std::string ("{}") : text);
+                auto document = text.empty() ? Json::object() : parseState (text, failure);
+
+                if (! failure.empty())
+                    return;
 
                 if (document.is_null())
                     document = Json::object();
@@ -169,7 +180,10 @@ int WriteStateData::init()
     {
         try
         {
-            auto incoming = Json::parse (newText);
+            auto incoming = parseState (newText, failure);
+
+            if (! failure.empty())
+                return;
 
             if (mode != 1)
             {
@@ -184,7 +198,11 @@ int WriteStateData::init()
             }
 
             // A current text that does not parse as a whole counts as no document at all.
-            auto document = Json::accept (text) ? Json::parse (text) : Json::object();
+            std::string currentFailure;
+            auto document = parseState (text, currentFailure);
+
+            if (! currentFailure.empty())
+                document = Json::object();
 
             if (document.is_null())
                 document = Json::object();

@@ -7,9 +7,8 @@
     script code with "<", "&" or quotes still parses as XML. */
 juce::String escapeCodeBlocksForXml (const juce::File& file);
 
-/** The XML of an import file's text, or nullptr when it is none. Elements nested deeper
-    than 256 levels count as no XML: the parser recurses once per level, and a file of a
-    few hundred kilobytes of tags would overflow the stack. */
+/** The XML of an import file's text, or nullptr when it is none or nests too deep
+    (BoundedMarkup). */
 std::unique_ptr<juce::XmlElement> parseImportXml (const juce::String& text);
 
 /** The import files of one load, by canonical path, so that files importing themselves or

@@ -1,6 +1,6 @@
 #include "PresetFiles.h"
 
-#include "StoredJson.h"
+#include <StoredJson.h>
 
 #include <algorithm>
 

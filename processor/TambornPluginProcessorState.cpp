@@ -1,4 +1,4 @@
-#include "StoredJson.h"
+#include <StoredJson.h>
 #include "TambornPluginProcessor.h"
 
 #include <EngineGlobals.h>

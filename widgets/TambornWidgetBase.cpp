@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <PictureLoader.h>
+#include <SvgPictures.h>
 #include <TambornPluginProcessor.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
@@ -288,17 +289,23 @@ bool TambornWidgetBase::resolveImageFile (juce::Component& component, const juce
         return false;
 
     const auto imageFile = juce::File (csdFilePath).getParentDirectory().getChildFile (name);
-    if (! imageFile.existsAsFile())
-        return true;
+    auto outcome = PictureLoader::Outcome::decoded;
 
-    // The look-and-feels decode PNG files; a damaged one is treated as a missing one.
-    if (imageFile.hasFileExtension ("png") && ! PictureLoader::loadFile (imageFile).isValid())
+    // The look-and-feels draw PNG and SVG files; a damaged one is treated as a missing one.
+    if (! imageFile.existsAsFile())
+        outcome = PictureLoader::Outcome::missing;
+    else if (imageFile.hasFileExtension ("png"))
+        PictureLoader::loadFile (imageFile, &outcome);
+    else if (imageFile.hasFileExtension ("svg"))
+        SvgPictures::fromFile (imageFile, &outcome);
+
+    if (outcome != PictureLoader::Outcome::decoded)
     {
         auto* widget = dynamic_cast<TambornWidgetBase*> (&component);
         if (widget == nullptr)
             widget = component.findParentComponentOfClass<TambornWidgetBase>();
         if (widget != nullptr)
-            widget->reportUndecodedPicture (node, imageFile.getFullPathName());
+            widget->reportPicture (node, imageFile.getFullPathName(), outcome);
         return true;
     }
 
@@ -306,7 +313,8 @@ bool TambornWidgetBase::resolveImageFile (juce::Component& component, const juce
     return true;
 }
 
-void TambornWidgetBase::reportUndecodedPicture (const juce::ValueTree& node, const juce::String& picture)
+void TambornWidgetBase::reportPicture (const juce::ValueTree& node, const juce::String& picture,
+                                       PictureLoader::Outcome outcome)
 {
     if (reportedPictures.contains (picture))
         return;
@@ -314,7 +322,7 @@ void TambornWidgetBase::reportUndecodedPicture (const juce::ValueTree& node, con
     reportedPictures.add (picture);
     const auto message = "TAMBORN: " + WidgetTree::getString (node, PropertyIds::type) + " \""
                          + WidgetTree::getString (node, PropertyIds::name) + "\": the picture " + picture
-                         + " does not decode; the widget is drawn without it";
+                         + " " + PictureLoader::describe (outcome) + "; the widget is drawn without it";
 
     auto* csound = owner != nullptr ? owner->getProcessor().csound.get() : nullptr;
 

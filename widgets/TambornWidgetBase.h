@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <PictureLoader.h>
+
 #include <optional>
 #include <utility>
 
@@ -41,8 +43,8 @@ public:
 
     /** Stores on the component, under the image identifier that kind selects, the full path
         of the image file the node names relative to the document's folder, when that file
-        exists. A PNG file (by its extension) that does not decode counts as missing, and the
-        widget that the component is or sits in reports it (reportUndecodedPicture).
+        exists. A PNG or SVG file (by its extension) that does not decode counts as missing;
+        the widget that the component is or sits in reports a missing picture (reportPicture).
         Kinds: "groupbox", "buttonon", "buttonoff", "buttonover", "sliderbg", "slider". */
     static void resolveImageFiles (juce::Component& component, const juce::ValueTree& node,
                                    const juce::String& csdFilePath, const juce::String& kind);
@@ -51,10 +53,11 @@ public:
     static bool resolveImageFile (juce::Component& component, const juce::ValueTree& node,
                                   const juce::String& csdFilePath, const juce::Identifier& image);
 
-    /** One console line (the engine's, else the log) saying that the widget's picture does
-        not decode and the widget is drawn without it; the same picture is reported once in
-        the widget's life. picture names the file, or says where the bytes came from. */
-    void reportUndecodedPicture (const juce::ValueTree& node, const juce::String& picture);
+    /** One console line (the engine's, else the log) saying that the widget's picture is not
+        there, does not decode or does not fit, and that the widget is drawn without it; the
+        same picture is reported once in the widget's life. picture names the file, or says
+        where the bytes came from. */
+    void reportPicture (const juce::ValueTree& node, const juce::String& picture, PictureLoader::Outcome outcome);
 
     int pivotX = 0;
     int pivotY = 0;

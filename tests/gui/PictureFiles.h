@@ -3,7 +3,18 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <functional>
 #include <vector>
+
+#include <cstdio>
+#include <zlib.h>
+
+extern "C"
+{
+#include <jpeglib.h>
+}
 
 /** Pictures written for the widget tests: solid PNG files and their Base64 text, and
     pictures damaged the way files on a disk are: cut short, or with a byte flipped. */
@@ -77,15 +88,15 @@ namespace PictureFiles
         return cutAt (jpeg, (scan + jpeg.getSize()) / 2);
     }
 
-    /** A GIF of four colours (red, green, blue, white) in a diagonal pattern, index
-        (x + 2 y) mod 4. Its codes are written without compression: a clear code before every
-        two indices keeps them all three bits wide. Interlaced GIFs hold their rows in four passes. */
-    inline juce::MemoryBlock patternGif (int width, int height, bool interlaced = false)
+    /** patternGif on a screen of screenWidth × screenHeight, its one frame at frame (the
+        pattern counted from the frame's corner). */
+    inline juce::MemoryBlock patternGifOnScreen (int screenWidth, int screenHeight, bool interlaced, juce::Rectangle<int> frame)
     {
+        const auto width = frame.getWidth(), height = frame.getHeight();
         juce::MemoryOutputStream out;
         out.write ("GIF89a", 6);
-        out.writeShort ((short) width);
-        out.writeShort ((short) height);
+        out.writeShort ((short) screenWidth);
+        out.writeShort ((short) screenHeight);
         out.writeByte ((char) 0x81); // a global table of four colours
         out.writeByte (0);
         out.writeByte (0);
@@ -93,8 +104,8 @@ namespace PictureFiles
             out.writeByte ((char) rgb);
 
         out.writeByte (',');
-        out.writeShort (0);
-        out.writeShort (0);
+        out.writeShort ((short) frame.getX());
+        out.writeShort ((short) frame.getY());
         out.writeShort ((short) width);
         out.writeShort ((short) height);
         out.writeByte (interlaced ? 0x40 : 0);
@@ -145,5 +156,125 @@ namespace PictureFiles
         out.writeByte (0);
         out.writeByte (';');
         return out.getMemoryBlock();
+    }
+
+    /** A GIF of four colours (red, green, blue, white) in a diagonal pattern, index
+        (x + 2 y) mod 4. Its codes are written without compression: a clear code before every
+        two indices keeps them all three bits wide. Interlaced GIFs hold their rows in four passes. */
+    inline juce::MemoryBlock patternGif (int width, int height, bool interlaced = false)
+    {
+        return patternGifOnScreen (width, height, interlaced, { 0, 0, width, height });
+    }
+    /** A PNG of bitDepth bits per sample and colourType (0 grey, 2 RGB, 6 RGBA) made of its
+        header, its image data and its end alone: no chunk says how the samples are coded.
+        row gives the bytes of row y, without their filter byte. */
+    inline juce::MemoryBlock plainPng (int width, int height, int bitDepth, int colourType,
+                                       const std::function<std::vector<juce::uint8> (int)>& row)
+    {
+        juce::MemoryOutputStream out;
+        out.write ("\x89PNG\r\n\x1a\n", 8);
+
+        const auto writeChunk = [&out] (const char* type, const void* data, size_t size)
+        {
+            out.writeIntBigEndian ((int) size);
+            auto crc = crc32 (0, reinterpret_cast<const Bytef*> (type), 4);
+            out.write (type, 4);
+            if (size > 0)
+            {
+                out.write (data, size);
+                crc = crc32 (crc, static_cast<const Bytef*> (data), (uInt) size);
+            }
+            out.writeIntBigEndian ((int) crc);
+        };
+
+        juce::MemoryOutputStream header;
+        header.writeIntBigEndian (width);
+        header.writeIntBigEndian (height);
+        for (const int byte : { bitDepth, colourType, 0, 0, 0 })
+            header.writeByte ((char) byte);
+        writeChunk ("IHDR", header.getData(), header.getDataSize());
+
+        z_stream stream {};
+        deflateInit (&stream, 1);
+        std::vector<juce::uint8> compressed (1 << 16);
+        juce::MemoryOutputStream data;
+
+        const auto pump = [&] (int flush)
+        {
+            do
+            {
+                stream.next_out = compressed.data();
+                stream.avail_out = (uInt) compressed.size();
+                deflate (&stream, flush);
+                data.write (compressed.data(), compressed.size() - stream.avail_out);
+            } while (stream.avail_out == 0);
+        };
+
+        for (int y = 0; y < height; ++y)
+        {
+            auto bytes = row (y);
+            bytes.insert (bytes.begin(), 0);
+            stream.next_in = bytes.data();
+            stream.avail_in = (uInt) bytes.size();
+            pump (Z_NO_FLUSH);
+        }
+
+        pump (Z_FINISH);
+        deflateEnd (&stream);
+        writeChunk ("IDAT", data.getData(), data.getDataSize());
+        writeChunk ("IEND", nullptr, 0);
+        return out.getMemoryBlock();
+    }
+
+    /** A plain PNG of one opaque colour, written row by row: pictures of the largest sizes
+        without a whole picture in memory. */
+    inline juce::MemoryBlock largeSolidPng (juce::Colour colour, int width, int height)
+    {
+        std::vector<juce::uint8> line;
+        for (int x = 0; x < width; ++x)
+            line.insert (line.end(), { colour.getRed(), colour.getGreen(), colour.getBlue() });
+
+        return plainPng (width, height, 8, 2, [&line] (int) { return line; });
+    }
+
+    /** A 16 × 16 JPEG of one colour in four inks, the light each lets through given (the
+        last one black's): with Adobe's marker and the inks stored inverted as Adobe's
+        programs write them, in CMYK or YCCK, or plain CMYK without the marker. */
+    inline juce::MemoryBlock inkJpeg (std::array<juce::uint8, 4> light, bool adobe, bool ycck)
+    {
+        jpeg_compress_struct writer {};
+        jpeg_error_mgr errors {};
+        writer.err = jpeg_std_error (&errors);
+        jpeg_create_compress (&writer);
+
+        unsigned char* buffer = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest (&writer, &buffer, &size);
+        writer.image_width = 16;
+        writer.image_height = 16;
+        writer.input_components = 4;
+        writer.in_color_space = JCS_CMYK;
+        jpeg_set_defaults (&writer);
+        jpeg_set_colorspace (&writer, ycck ? JCS_YCCK : JCS_CMYK);
+        writer.write_Adobe_marker = adobe ? TRUE : FALSE;
+        jpeg_set_quality (&writer, 100, TRUE);
+        jpeg_start_compress (&writer, TRUE);
+
+        std::vector<JSAMPLE> row;
+        for (int x = 0; x < 16; ++x)
+            for (const auto sample : light)
+                row.push_back (adobe ? sample : (JSAMPLE) (255 - sample));
+
+        while (writer.next_scanline < writer.image_height)
+        {
+            JSAMPROW rows[] { row.data() };
+            jpeg_write_scanlines (&writer, rows, 1);
+        }
+
+        jpeg_finish_compress (&writer);
+        jpeg_destroy_compress (&writer);
+        juce::MemoryBlock bytes (buffer, size);
+        std::free (buffer);
+        return bytes;
     }
 }

@@ -1,3 +1,4 @@
+#include "../ChildProcess.h"
 #include "PictureFiles.h"
 
 #include <PictureLoader.h>
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <zlib.h>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -173,4 +176,29 @@ TEST (PictureLoader, FilesAreSharedUntilTheyChangeAndDamagedOnesAreNotReadAgain)
     EXPECT_FALSE (PictureLoader::loadFile (folder.getChildFile ("absent.png")).isValid());
     EXPECT_FALSE (PictureLoader::loadFile (folder).isValid());
     folder.deleteRecursively();
+}
+
+TEST (PictureLoader, APictureWithoutTheMemoryForItIsNoPicture)
+{
+    // A GIF of 4096 × 4096 needs 64 MB for its pixels; the process gets 40 MB more than it has.
+    const auto gif = PictureFiles::patternGif (4096, 4096);
+
+    const auto decodesWithoutMemory = [&gif]
+    {
+        juce::int64 kilobytes = 0;
+        for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
+            if (line.startsWith ("VmSize:"))
+                kilobytes = line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+
+        const rlimit limit { (rlim_t) (kilobytes + 40 * 1024) * 1024, RLIM_INFINITY };
+        if (kilobytes == 0 || setrlimit (RLIMIT_AS, &limit) != 0)
+            return false;
+
+        const auto small = PictureFiles::patternGif (8, 8);
+        return ! PictureLoader::decode (gif.getData(), gif.getSize()).isValid()
+            && PictureLoader::decode (small.getData(), small.getSize()).isValid();
+    };
+
+    EXPECT_TRUE (holdsInChildProcess (decodesWithoutMemory, 60));
+    EXPECT_TRUE (PictureLoader::decode (gif.getData(), gif.getSize()).isValid());
 }

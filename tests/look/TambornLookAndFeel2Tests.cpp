@@ -1,3 +1,4 @@
+#include "../ChildProcess.h"
 #include "TambornLookAndFeel2TestSupport.h"
 
 using Kind = TambornLookAndFeel2::PictureKind;
@@ -264,6 +265,26 @@ TEST (TambornLookAndFeel2, FontGettersResizeTheCustomFontAndKeepItsLastHeightAnd
     lookAndFeel.customFont.setHeight (30.0f);
     LookTest::render (100, 20, [&] (juce::Graphics& g) { lookAndFeel.drawButtonText (g, button, false, false); });
     EXPECT_FLOAT_EQ (lookAndFeel.customFont.getHeight(), 30.0f);
+}
+
+TEST (TambornLookAndFeel2, SvgFilesNestedPastTheParsersBoundDrawNothingAndEndNothing)
+{
+    // Groups nested as deep as a few hundred kilobytes allow overflowed the parser's stack.
+    const LookTest::PictureFiles files;
+    const auto nested = [&files] (const juce::String& name, int depth)
+    {
+        return files.file (name, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+                                     + juce::String::repeatedString ("<g>", depth) + "<rect width=\"10\" height=\"10\" fill=\"#ff0000\"/>"
+                                     + juce::String::repeatedString ("</g>", depth) + "</svg>");
+    };
+    const auto deep = nested ("deep.svg", 20000);
+    const auto draw = [] (const juce::String& path)
+    {
+        return LookTest::render (10, 10, [&path] (juce::Graphics& g) { TambornLookAndFeel2::drawSvgImage (g, path, 10.0f, 10.0f, {}); });
+    };
+
+    EXPECT_TRUE (holdsInChildProcess ([&] { return LookTest::countOpaquePixels (draw (deep), { 0, 0, 10, 10 }) == 0; }, 60));
+    EXPECT_TRUE (LookTest::pixelIs (draw (nested ("nested.svg", 250)), 5, 5, juce::Colours::red));
 }
 
 TEST (TambornLookAndFeel2, SvgFilesAreReadAnewOnEveryPaint)

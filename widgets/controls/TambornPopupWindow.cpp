@@ -1,5 +1,7 @@
 #include "TambornPopupWindow.h"
 
+#include <SvgPictures.h>
+
 TambornPopupWindow::TambornPopupWindow (juce::ValueTree widgetNode, const juce::String& svgText, bool showEntry)
     : entryShown (showEntry),
       node (widgetNode)
@@ -30,8 +32,7 @@ TambornPopupWindow::TambornPopupWindow (juce::ValueTree widgetNode, const juce::
     cancelButton.onClick = [this] { setVisible (false); };
     addAndMakeVisible (okButton);
 
-    if (auto xml = juce::parseXML (svgText))
-        picture = juce::Drawable::createFromSVG (*xml);
+    picture = SvgPictures::fromText (svgText);
 }
 
 TambornPopupWindow::~TambornPopupWindow() = default;
@@ -40,7 +41,7 @@ void TambornPopupWindow::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::transparentBlack);
     if (picture != nullptr)
-        picture->drawWithin (g, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+        SvgPictures::drawStretched (g, *picture, (float) getWidth(), (float) getHeight());
 }
 
 void TambornPopupWindow::resized()

@@ -23,7 +23,7 @@ public:
     juce::TextEditor entry;
 
 private:
-    std::unique_ptr<juce::Drawable> picture;
+    std::shared_ptr<const juce::Drawable> picture;
     bool entryShown = true;
     juce::ValueTree node;
 

@@ -41,12 +41,13 @@ namespace
 juce::Image TambornSlider::loadPicture (const juce::File& file)
 {
     // An SVG picture is the look-and-feel's to draw.
-    if (file.hasFileExtension ("svg"))
+    if (file.hasFileExtension ("svg") && file.existsAsFile())
         return {};
 
-    auto image = PictureLoader::loadFile (file);
+    auto outcome = PictureLoader::Outcome::decoded;
+    auto image = PictureLoader::loadFile (file, &outcome);
     if (! image.isValid())
-        reportUndecodedPicture (widgetData, file.getFullPathName());
+        reportPicture (widgetData, file.getFullPathName(), outcome);
     return image;
 }
 
@@ -218,10 +219,7 @@ void TambornSlider::loadFilmStrip (const juce::ValueTree& node)
                                                  : juce::File::getCurrentWorkingDirectory();
     const auto file = folder.getChildFile (name);
 
-    if (! file.existsAsFile())
-        return;
-
-    // A picture that does not decode leaves the slider as if it named none.
+    // A picture that is missing or does not decode leaves the slider as if it named none.
     filmStripImage = loadPicture (file);
     usingFilmStrip = filmStripImage.isValid();
 
@@ -243,7 +241,7 @@ void TambornSlider::loadPictures (const juce::String& thumbName, const juce::Str
             return {};
 
         const auto file = owner->getProcessor().documentFile.getParentDirectory().getChildFile (name);
-        return file.existsAsFile() ? loadPicture (file) : juce::Image();
+        return loadPicture (file);
     };
 
     thumbImage = pictureOf (thumbName);

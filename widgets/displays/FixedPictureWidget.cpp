@@ -1,9 +1,11 @@
 #include "FixedPictureWidget.h"
 
+#include <SvgPictures.h>
+
 FixedPictureWidget::FixedPictureWidget (juce::ValueTree widgetNode, EditorServices& editor, const char* svgText)
     : TambornWidgetBase (&editor),
       node (widgetNode),
-      pictureText (svgText)
+      picture (SvgPictures::fromText (svgText))
 {
     node.addListener (this);
     applyCommonProperties (*this, node);
@@ -16,12 +18,8 @@ FixedPictureWidget::~FixedPictureWidget()
 
 void FixedPictureWidget::paint (juce::Graphics& g)
 {
-    const auto svg = juce::parseXML (pictureText);
-    if (svg == nullptr)
-        return;
-
-    if (const auto drawable = juce::Drawable::createFromSVG (*svg))
-        drawable->drawWithin (g, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+    if (picture != nullptr)
+        SvgPictures::drawStretched (g, *picture, (float) getWidth(), (float) getHeight());
 }
 
 void FixedPictureWidget::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)

@@ -12,13 +12,13 @@ public:
     FixedPictureWidget (juce::ValueTree widgetNode, EditorServices& editor, const char* svgText);
     ~FixedPictureWidget() override;
 
-    /** The picture is parsed at every paint: it is small, and nothing is kept between paints. */
     void paint (juce::Graphics& g) override;
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
     juce::ValueTree node;
-    const juce::String pictureText;
 
 private:
+    const std::shared_ptr<const juce::Drawable> picture;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixedPictureWidget)
 };

@@ -2,7 +2,7 @@
 
 #include <EditorServices.h>
 #include <PictureLoader.h>
-#include <TambornLookAndFeel2.h>
+#include <SvgPictures.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -30,7 +30,7 @@ TambornImage::TambornImage (juce::ValueTree widgetNode, EditorServices& editor, 
     referenceHeight = WidgetTree::getNumber (node, PropertyIds::height);
 
     node.addListener (this);
-    svgText = inlineSvgText (node);
+    loadInlineSvg();
     loadPicture();
     // Before the common properties, which take the clicks of an inactive image.
     setInterceptsMouseClicks (static_cast<int> (WidgetTree::getNumber (node, PropertyIds::mouseInteraction)) != 0, true);
@@ -64,9 +64,10 @@ void TambornImage::loadPicture()
     if (juce::Base64::convertFromBase64 (decoded, fileText))
     {
         // Shared under the text itself: another text never meets this picture.
-        picture = PictureLoader::decodeShared (decoded.getData(), decoded.getDataSize(), fileText.hashCode64());
+        auto outcome = PictureLoader::Outcome::decoded;
+        picture = PictureLoader::decodeShared (decoded.getData(), decoded.getDataSize(), fileText.hashCode64(), &outcome);
         if (! picture.isValid())
-            reportUndecodedPicture (node, "given as Base64 text");
+            reportPicture (node, "given as Base64 text", outcome);
         return;
     }
 
@@ -76,18 +77,25 @@ void TambornImage::loadPicture()
     imageFile = base.getChildFile (fileText);
 
     if (! imageFile.existsAsFile())
+    {
+        reportPicture (node, imageFile.getFullPathName(), PictureLoader::Outcome::missing);
         return;
+    }
 
     // An SVG file is drawn as such when painted.
     if (imageFile.hasFileExtension ("svg"))
     {
         picture = {};
+        auto outcome = PictureLoader::Outcome::decoded;
+        if (SvgPictures::fromFile (imageFile, &outcome) == nullptr)
+            reportPicture (node, imageFile.getFullPathName(), outcome);
         return;
     }
 
-    picture = PictureLoader::loadFile (imageFile);
+    auto outcome = PictureLoader::Outcome::decoded;
+    picture = PictureLoader::loadFile (imageFile, &outcome);
     if (! picture.isValid())
-        reportUndecodedPicture (node, imageFile.getFullPathName());
+        reportPicture (node, imageFile.getFullPathName(), outcome);
 }
 
 juce::String TambornImage::inlineSvgText (juce::ValueTree widgetNode)
@@ -184,13 +192,14 @@ void TambornImage::paintShape (juce::Graphics& g)
     g.drawEllipse (0.5f * t, 0.5f * t, juce::jmax (width - t, 1.0f), juce::jmax (height - t, 1.0f), t);
 }
 
-void TambornImage::paintInlineSvg (juce::Graphics& g)
+void TambornImage::loadInlineSvg()
 {
-    inlineSvgElement = juce::parseXML (svgText);
-    inlineDrawable = inlineSvgElement != nullptr ? juce::Drawable::createFromSVG (*inlineSvgElement) : nullptr;
+    svgText = inlineSvgText (node);
+    auto outcome = PictureLoader::Outcome::decoded;
+    inlinePicture = SvgPictures::fromText (svgText, &outcome);
 
-    if (inlineDrawable != nullptr)
-        inlineDrawable->draw (g, 1.0f);
+    if (svgText.isNotEmpty() && inlinePicture == nullptr)
+        reportPicture (node, "given as svgElement", outcome);
 }
 
 void TambornImage::paint (juce::Graphics& g)
@@ -204,11 +213,12 @@ void TambornImage::paint (juce::Graphics& g)
         return;
     }
 
-    // A missing or empty SVG file draws the shape like a missing picture does.
-    if (imageFile.hasFileExtension ("svg") && imageFile.getSize() > 0)
+    // A missing, empty or damaged SVG file draws the shape like a missing picture does.
+    const auto svgPicture = imageFile.hasFileExtension ("svg") ? SvgPictures::fromFile (imageFile) : nullptr;
+
+    if (svgPicture != nullptr)
     {
-        TambornLookAndFeel2::drawSvgImage (g, imageFile.getFullPathName(), static_cast<float> (getWidth()),
-                                           static_cast<float> (getHeight()), {});
+        SvgPictures::drawStretched (g, *svgPicture, static_cast<float> (getWidth()), static_cast<float> (getHeight()));
     }
     else if (picture.isValid())
     {
@@ -222,8 +232,8 @@ void TambornImage::paint (juce::Graphics& g)
         paintShape (g);
     }
 
-    if (svgText.isNotEmpty())
-        paintInlineSvg (g);
+    if (inlinePicture != nullptr)
+        inlinePicture->draw (g, 1.0f);
 }
 
 void TambornImage::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
@@ -239,7 +249,7 @@ void TambornImage::valueTreePropertyChanged (juce::ValueTree&, const juce::Ident
 
     if (property == PropertyIds::svgElement)
     {
-        svgText = inlineSvgText (node);
+        loadInlineSvg();
     }
     else if (property == PropertyIds::glShader)
     {

@@ -56,15 +56,15 @@ private:
     bool paintShader (juce::Graphics& g);
     void paintLine (juce::Graphics& g);
     void paintShape (juce::Graphics& g);
-    void paintInlineSvg (juce::Graphics& g);
+    /** Parses the inline SVG once per change of svgElement. */
+    void loadInlineSvg();
 
     std::unique_ptr<juce::OpenGLGraphicsContextCustomShader> shader;
     /** The text the shader was made from; the shader's own code carries a prefix. */
     juce::String shaderSource;
     /** The shader text that last failed to compile, so that it is reported once. */
     juce::String failedShaderText;
-    std::unique_ptr<juce::XmlElement> inlineSvgElement;
-    std::unique_ptr<juce::Drawable> inlineDrawable;
+    std::shared_ptr<const juce::Drawable> inlinePicture;
     PopupWindowLink popupWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TambornImage)

@@ -1,10 +1,14 @@
 #include "PictureLoader.h"
 
+#include <BoundedMarkup.h>
+
+#include <atomic>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -24,60 +28,157 @@ namespace
             && width * height <= PictureLoader::maximumPixels;
     }
 
-    /** An image of premultiplied pixels from rows of blue, green, red and alpha bytes. */
-    juce::Image imageFromBgra (const juce::uint8* pixels, int width, int height)
+    /** Pixels of the pictures alive now, as counted against PictureLoader::maximumLivePixels. */
+    std::atomic<juce::int64> livePixels { 0 };
+
+    /** Gives a picture's pixels back to the budget when the last image holding them goes. */
+    struct PixelShare : public juce::ImagePixelData::Listener
     {
-        juce::Image image (juce::Image::ARGB, width, height, false);
-        const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
+        explicit PixelShare (juce::int64 count) : pixels (count) {}
+
+        void imageDataChanged (juce::ImagePixelData*) override {}
+
+        void imageDataBeingDeleted (juce::ImagePixelData* data) override
+        {
+            livePixels -= pixels;
+            data->listeners.remove (this);
+            delete this;
+        }
+
+        const juce::int64 pixels;
+    };
+
+    /** The picture a decoder writes into: premultiplied ARGB rows, held within the budget. */
+    struct PictureTarget
+    {
+        juce::Image image;
+        juce::uint8* data = nullptr;
+        size_t lineStride = 0;
+        bool overBudget = false;
+
+        /** False when the picture would take the budget past its bound or its memory is not
+            there; the budget stays as it was. */
+        bool allocate (int width, int height, bool clear)
+        {
+            const auto pixels = static_cast<juce::int64> (width) * height;
+
+            if (livePixels.fetch_add (pixels) + pixels > PictureLoader::maximumLivePixels)
+            {
+                livePixels -= pixels;
+                overBudget = true;
+                return false;
+            }
+
+            image = juce::Image (juce::Image::ARGB, width, height, clear);
+            const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
+
+            if (image.getPixelData() == nullptr || bitmap.data == nullptr || bitmap.pixelStride != 4)
+            {
+                image = {};
+                livePixels -= pixels;
+                return false;
+            }
+
+            image.getPixelData()->listeners.add (new PixelShare (pixels));
+            data = bitmap.data;
+            lineStride = static_cast<size_t> (bitmap.lineStride);
+            return true;
+        }
+
+        juce::uint8* row (int y) const { return data + static_cast<size_t> (y) * lineStride; }
+
+        juce::PixelARGB& pixel (int x, int y) const { return reinterpret_cast<juce::PixelARGB*> (row (y))[x]; }
+
+        /** Rows written as blue, green, red and alpha bytes, made premultiplied. */
+        void premultiply() const
+        {
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    pixel (x, y).premultiply();
+        }
+    };
+
+    //==============================================================================
+    /** True when a PNG says how its samples are coded (a gamma, sRGB or colour profile chunk
+        before its image data). */
+    bool pngNamesItsCoding (const juce::uint8* bytes, size_t size)
+    {
+        for (size_t at = 8; at <= size && size - at >= 12;)
+        {
+            const auto length = (static_cast<size_t> (bytes[at]) << 24) | (static_cast<size_t> (bytes[at + 1]) << 16)
+                              | (static_cast<size_t> (bytes[at + 2]) << 8) | bytes[at + 3];
+            const auto* type = bytes + at + 4;
+
+            if (std::memcmp (type, "gAMA", 4) == 0 || std::memcmp (type, "sRGB", 4) == 0 || std::memcmp (type, "iCCP", 4) == 0)
+                return true;
+
+            if (std::memcmp (type, "IDAT", 4) == 0 || length > size - at - 12)
+                return false;
+
+            at += length + 12;
+        }
+
+        return false;
+    }
+
+    /** A 16-bit PNG that names no coding is read with its samples as they are: libpng would
+        take them as linear light and brighten them on the way to sRGB, while the programs
+        that write such files mean them as sRGB, as every 8-bit one is. */
+    bool readPngUnconverted (png_image& png, PictureTarget& target)
+    {
+        png.format = PNG_FORMAT_LINEAR_RGB_ALPHA;
+        const auto width = static_cast<int> (png.width), height = static_cast<int> (png.height);
+        juce::HeapBlock<std::uint16_t> samples (static_cast<size_t> (width) * static_cast<size_t> (height) * 4);
+
+        if (samples == nullptr)
+        {
+            png_image_free (&png);
+            return false;
+        }
+
+        // Frees the reader's memory, whatever the outcome. The samples come premultiplied.
+        if (png_image_finish_read (&png, nullptr, samples.get(), 0, nullptr) == 0)
+            return false;
+
+        const auto toByte = [] (std::uint16_t sample) { return static_cast<juce::uint8> ((sample + 128) / 257); };
 
         for (int y = 0; y < height; ++y)
         {
-            const auto* source = pixels + static_cast<size_t> (y) * static_cast<size_t> (width) * 4;
-            auto* line = bitmap.getLinePointer (y);
+            const auto* source = samples.get() + static_cast<size_t> (y) * static_cast<size_t> (width) * 4;
 
             for (int x = 0; x < width; ++x, source += 4)
-            {
-                auto* pixel = reinterpret_cast<juce::PixelARGB*> (line + x * bitmap.pixelStride);
-                pixel->setARGB (source[3], source[2], source[1], source[0]);
-                pixel->premultiply();
-            }
+                target.pixel (x, y).setARGB (toByte (source[3]), toByte (source[0]), toByte (source[1]), toByte (source[2]));
         }
 
-        return image;
+        return true;
     }
 
-    //==============================================================================
     // libpng's simplified reader keeps its error jumps inside its own calls.
-    juce::Image decodePng (const void* data, size_t size)
+    bool decodePng (const void* data, size_t size, PictureTarget& target)
     {
         png_image png {};
         png.version = PNG_IMAGE_VERSION;
 
         if (png_image_begin_read_from_memory (&png, data, size) == 0)
-            return {};
+            return false;
 
-        if (! fitsTheLimits (png.width, png.height))
+        if (! fitsTheLimits (png.width, png.height)
+            || ! target.allocate (static_cast<int> (png.width), static_cast<int> (png.height), false))
         {
             png_image_free (&png);
-            return {};
+            return false;
         }
 
+        if ((png.format & PNG_FORMAT_FLAG_LINEAR) != 0 && ! pngNamesItsCoding (static_cast<const juce::uint8*> (data), size))
+            return readPngUnconverted (png, target);
+
+        // Straight into the picture's rows; frees the reader's memory, whatever the outcome.
         png.format = PNG_FORMAT_BGRA;
-        const auto width = static_cast<int> (png.width), height = static_cast<int> (png.height);
-        // Not cleared: a header alone can claim the largest picture.
-        juce::HeapBlock<juce::uint8> pixels (PNG_IMAGE_SIZE (png));
+        if (png_image_finish_read (&png, nullptr, target.data, static_cast<png_int_32> (target.lineStride), nullptr) == 0)
+            return false;
 
-        if (pixels == nullptr)
-        {
-            png_image_free (&png);
-            return {};
-        }
-
-        // Frees the reader's memory, whatever the outcome.
-        if (png_image_finish_read (&png, nullptr, pixels.get(), 0, nullptr) == 0)
-            return {};
-
-        return imageFromBgra (pixels.get(), width, height);
+        target.premultiply();
+        return true;
     }
 
     //==============================================================================
@@ -102,9 +203,27 @@ namespace
 
     void stayQuiet (j_common_ptr) {}
 
-    /** Fills pixels with rows of blue, green, red and alpha. Only plain C data lives in this
-        frame between the jump's set-up and the reader's end, so a jump back skips nothing. */
-    bool readJpeg (const unsigned char* data, unsigned long size, juce::HeapBlock<juce::uint8>& pixels, int& width, int& height)
+    /** Four-colour samples turned into red, green and blue in place. Adobe's programs write
+        them inverted (0 for full ink), and nearly every CMYK file comes from them. */
+    void cmykToBgra (juce::uint8* row, int width, bool inverted)
+    {
+        for (int x = 0; x < width; ++x, row += 4)
+        {
+            // The light each ink lets through; the black ink dims all three.
+            const auto light = [inverted] (juce::uint8 sample) { return inverted ? int (sample) : 255 - sample; };
+            const int red = light (row[0]), green = light (row[1]), blue = light (row[2]), grey = light (row[3]);
+            const auto channel = [grey] (int colour) { return static_cast<juce::uint8> ((colour * grey + 127) / 255); };
+            row[0] = channel (blue);
+            row[1] = channel (green);
+            row[2] = channel (red);
+            row[3] = 255;
+        }
+    }
+
+    /** Fills the target with rows of blue, green, red and alpha. Only plain C data lives in
+        this frame between the jump's set-up and the reader's end, so a jump back skips
+        nothing; the target lives in the caller's. */
+    bool readJpeg (const unsigned char* data, unsigned long size, PictureTarget& target)
     {
         jpeg_decompress_struct reader {};
         JpegErrors errors {};
@@ -128,13 +247,13 @@ namespace
             return false;
         }
 
-        reader.out_color_space = JCS_EXT_BGRA;
+        // The library turns four-colour files only into CMYK: the colours are made here.
+        const auto fourColours = reader.jpeg_color_space == JCS_CMYK || reader.jpeg_color_space == JCS_YCCK;
+        reader.out_color_space = fourColours ? JCS_CMYK : JCS_EXT_BGRA;
         jpeg_start_decompress (&reader);
-        width = static_cast<int> (reader.output_width);
-        height = static_cast<int> (reader.output_height);
-        pixels.malloc (static_cast<size_t> (width) * static_cast<size_t> (height) * 4);
+        const auto width = static_cast<int> (reader.output_width);
 
-        if (pixels == nullptr)
+        if (reader.output_components != 4 || ! target.allocate (width, static_cast<int> (reader.output_height), false))
         {
             jpeg_destroy_decompress (&reader);
             return false;
@@ -142,12 +261,15 @@ namespace
 
         while (reader.output_scanline < reader.output_height)
         {
-            JSAMPROW row = pixels.get() + static_cast<size_t> (reader.output_scanline) * static_cast<size_t> (width) * 4;
+            JSAMPROW row = target.row (static_cast<int> (reader.output_scanline));
             if (jpeg_read_scanlines (&reader, &row, 1) != 1)
             {
                 jpeg_destroy_decompress (&reader);
                 return false;
             }
+
+            if (fourColours)
+                cmykToBgra (row, width, reader.saw_Adobe_marker != FALSE);
         }
 
         jpeg_finish_decompress (&reader);
@@ -155,16 +277,10 @@ namespace
         return ! errors.cutShort;
     }
 
-    juce::Image decodeJpeg (const void* data, size_t size)
+    bool decodeJpeg (const void* data, size_t size, PictureTarget& target)
     {
-        juce::HeapBlock<juce::uint8> pixels;
-        int width = 0, height = 0;
-
-        if (size > std::numeric_limits<unsigned long>::max()
-            || ! readJpeg (static_cast<const unsigned char*> (data), static_cast<unsigned long> (size), pixels, width, height))
-            return {};
-
-        return imageFromBgra (pixels.get(), width, height);
+        return size <= std::numeric_limits<unsigned long>::max()
+            && readJpeg (static_cast<const unsigned char*> (data), static_cast<unsigned long> (size), target);
     }
 
     //==============================================================================
@@ -313,11 +429,13 @@ namespace
         return true;
     }
 
-    juce::Image decodeGif (const void* data, size_t size)
+    /** The first frame, placed at its offset on the screen the file names (transparent
+        around it); a screen too small for the frame is widened to hold it. */
+    bool decodeGif (const void* data, size_t size, PictureTarget& target)
     {
         ByteReader in { static_cast<const juce::uint8*> (data), size };
         in.skip (6); // the signature, checked by the caller
-        in.skip (4); // the screen's size: the picture takes the first frame's own
+        const auto screenWidth = in.littleShort(), screenHeight = in.littleShort();
         const auto screenFlags = in.byte();
         in.skip (2);
 
@@ -358,16 +476,19 @@ namespace
             }
 
             if (block != 0x2c)
-                return {}; // the trailer before any frame, or no block at all
+                return false; // the trailer before any frame, or no block at all
 
-            in.skip (4);
+            const auto left = in.littleShort(), top = in.littleShort();
             const auto width = in.littleShort(), height = in.littleShort();
             const auto frameFlags = in.byte();
             readPalette (frameFlags);
             const auto minimumCodeSize = in.byte();
+            const auto canvasWidth = juce::jmax (screenWidth, left + width);
+            const auto canvasHeight = juce::jmax (screenHeight, top + height);
 
-            if (in.failed || ! fitsTheLimits (width, height) || minimumCodeSize < 1 || minimumCodeSize > 8)
-                return {};
+            if (in.failed || ! fitsTheLimits (width, height) || ! fitsTheLimits (canvasWidth, canvasHeight)
+                || minimumCodeSize < 1 || minimumCodeSize > 8)
+                return false;
 
             std::vector<juce::uint8> compressed;
             in.readSubBlocks (&compressed);
@@ -375,13 +496,14 @@ namespace
             const auto count = static_cast<size_t> (width) * static_cast<size_t> (height);
             std::vector<juce::uint8> indices;
             if (! decodeLzw (compressed, minimumCodeSize, indices, count))
-                return {};
+                return false;
 
             if (transparent >= 0)
                 palette[transparent] = juce::PixelARGB (0, 0, 0, 0);
 
-            juce::Image image (juce::Image::ARGB, width, height, false);
-            const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
+            if (! target.allocate (canvasWidth, canvasHeight, true))
+                return false;
+
             const auto interlaced = (frameFlags & 0x40) != 0;
 
             // Interlaced rows come in four passes: every eighth from 0, every eighth from 4,
@@ -399,23 +521,22 @@ namespace
                 if (y >= height)
                     continue;
 
-                auto* line = bitmap.getLinePointer (y);
                 const auto* source = indices.data() + static_cast<size_t> (sourceRow) * static_cast<size_t> (width);
 
                 for (int x = 0; x < width; ++x)
-                    *reinterpret_cast<juce::PixelARGB*> (line + x * bitmap.pixelStride) = palette[source[x]];
+                    target.pixel (left + x, top + y) = palette[source[x]];
             }
 
-            return image;
+            return true;
         }
 
-        return {};
+        return false;
     }
 
     //==============================================================================
     bool startsWith (const void* data, size_t size, const char* signature, size_t length)
     {
-        return size >= length && std::memcmp (data, signature, length) == 0;
+        return data != nullptr && size >= length && std::memcmp (data, signature, length) == 0;
     }
 
     juce::CriticalSection undecodedLock;
@@ -436,9 +557,13 @@ namespace
         return image;
     }
 
-    juce::Image decodeAndShare (const void* data, size_t size, juce::int64 key)
+    juce::Image decodeAndShare (const void* data, size_t size, juce::int64 key, PictureLoader::Outcome* outcome)
     {
-        auto image = PictureLoader::decode (data, size);
+        auto found = PictureLoader::Outcome::decoded;
+        auto image = PictureLoader::decode (data, size, &found);
+
+        if (outcome != nullptr)
+            *outcome = found;
 
         if (image.isValid())
         {
@@ -446,54 +571,98 @@ namespace
             return image;
         }
 
+        // A picture refused for the budget may fit once others have gone.
+        if (found == PictureLoader::Outcome::overBudget)
+            return image;
+
         const juce::ScopedLock lock (undecodedLock);
         if (undecodedKeys().size() >= 1024)
             undecodedKeys().clear();
         undecodedKeys().insert (key);
         return image;
     }
+
+    /** The picture of a known key, with its outcome. */
+    juce::Image knownPicture (juce::Image image, PictureLoader::Outcome* outcome)
+    {
+        if (outcome != nullptr)
+            *outcome = image.isValid() ? PictureLoader::Outcome::decoded : PictureLoader::Outcome::undecodable;
+
+        return image;
+    }
 }
 
-juce::Image PictureLoader::decode (const void* data, size_t size)
+juce::Image PictureLoader::decode (const void* data, size_t size, Outcome* outcome)
 {
-    if (data == nullptr)
-        return {};
+    PictureTarget target;
+    bool decoded = false;
 
-    if (startsWith (data, size, "\x89PNG\r\n\x1a\n", 8))
-        return decodePng (data, size);
+    try
+    {
+        if (startsWith (data, size, "\x89PNG\r\n\x1a\n", 8))
+            decoded = decodePng (data, size, target);
+        else if (startsWith (data, size, "\xff\xd8\xff", 3))
+            decoded = decodeJpeg (data, size, target);
+        else if (startsWith (data, size, "GIF87a", 6) || startsWith (data, size, "GIF89a", 6))
+            decoded = decodeGif (data, size, target);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A vector of the GIF reader, or the picture itself, found no memory.
+        decoded = false;
+    }
 
-    if (startsWith (data, size, "\xff\xd8\xff", 3))
-        return decodeJpeg (data, size);
+    if (outcome != nullptr)
+        *outcome = decoded ? Outcome::decoded : target.overBudget ? Outcome::overBudget : Outcome::undecodable;
 
-    if (startsWith (data, size, "GIF87a", 6) || startsWith (data, size, "GIF89a", 6))
-        return decodeGif (data, size);
-
-    return {};
+    return decoded ? target.image : juce::Image();
 }
 
-juce::Image PictureLoader::decodeShared (const void* data, size_t size, juce::int64 key)
+juce::Image PictureLoader::decodeShared (const void* data, size_t size, juce::int64 key, Outcome* outcome)
 {
     bool known = false;
     auto image = sharedPicture (key, known);
-    return known ? image : decodeAndShare (data, size, key);
+    return known ? knownPicture (image, outcome) : decodeAndShare (data, size, key, outcome);
 }
 
-juce::Image PictureLoader::loadFile (const juce::File& file)
+juce::Image PictureLoader::loadFile (const juce::File& file, Outcome* outcome)
 {
     const auto size = file.getSize();
 
-    if (! file.existsAsFile() || size <= 0 || size > maximumFileBytes)
+    if (! file.existsAsFile())
+    {
+        if (outcome != nullptr)
+            *outcome = Outcome::missing;
         return {};
+    }
+
+    if (size <= 0 || size > maximumFileBytes)
+        return knownPicture ({}, outcome);
 
     const auto key = file.getFullPathName().hashCode64() + file.getLastModificationTime().toMilliseconds() * 31 + size;
     bool known = false;
 
     if (auto image = sharedPicture (key, known); known)
-        return image;
+        return knownPicture (image, outcome);
 
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes))
-        return {};
+        return knownPicture ({}, outcome);
 
-    return decodeAndShare (bytes.getData(), bytes.getSize(), key);
+    return decodeAndShare (bytes.getData(), bytes.getSize(), key, outcome);
+}
+
+juce::String PictureLoader::describe (Outcome outcome)
+{
+    switch (outcome)
+    {
+        case Outcome::missing:      return "is not there";
+        case Outcome::overBudget:   return "does not fit in what is left of the " + juce::String (maximumLivePixels * 4 / (1 << 20))
+                                           + " MB that pictures may take together";
+        case Outcome::tooDeep:      return "nests deeper than " + juce::String (BoundedMarkup::maximumNesting) + " levels";
+        case Outcome::undecodable:
+        case Outcome::decoded:      break;
+    }
+
+    return "does not decode";
 }

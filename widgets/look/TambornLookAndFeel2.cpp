@@ -2,6 +2,7 @@
 
 #include "LookFont.h"
 #include "PictureLoader.h"
+#include "SvgPictures.h"
 #include "Utilities.h"
 
 TambornLookAndFeel2::TambornLookAndFeel2() = default;
@@ -86,23 +87,8 @@ void TambornLookAndFeel2::drawSvgImage (juce::Graphics& g, const juce::String& s
     if (! (width > 0.0f && height > 0.0f) || ! juce::File::isAbsolutePath (svgFilePath))
         return;
 
-    const juce::File file (svgFilePath);
-
-    if (! file.existsAsFile())
-        return;
-
-    const auto xml = juce::XmlDocument::parse (file.loadFileAsString());
-
-    if (xml == nullptr)
-        return;
-
-    const auto drawable = juce::Drawable::createFromSVG (*xml);
-
-    if (drawable == nullptr)
-        return;
-
-    drawable->setTransformToFit ({ 0.0f, 0.0f, width, height }, juce::RectanglePlacement::stretchToFit);
-    drawable->draw (g, 1.0f, transform);
+    if (const auto picture = SvgPictures::fromFile (juce::File (svgFilePath)))
+        SvgPictures::drawStretched (g, *picture, width, height, transform);
 }
 
 void TambornLookAndFeel2::drawPicture (juce::Graphics& g, const juce::String& path, PictureKind kind, int width,

@@ -1,6 +1,7 @@
 #include "TambornLookAndFeel2.h"
 
 #include "LookFont.h"
+#include "SvgPictures.h"
 #include "TitleBarDrawing.h"
 
 #include "Utilities.h"
@@ -34,14 +35,8 @@ void TambornLookAndFeel2::drawAlertBox (juce::Graphics& g, juce::AlertWindow& al
 
     if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
     {
-        if (const auto xml = juce::XmlDocument::parse (alertIconSvg))
-        {
-            if (const auto icon = juce::Drawable::createFromSVG (*xml))
-            {
-                icon->setTransformToFit ({ 20.0f, 20.0f, 80.0f, 80.0f }, juce::RectanglePlacement::stretchToFit);
-                icon->draw (g, 1.0f);
-            }
-        }
+        if (const auto icon = SvgPictures::fromText (alertIconSvg))
+            SvgPictures::drawStretched (g, *icon, 80.0f, 80.0f, juce::AffineTransform::translation (20.0f, 20.0f));
     }
 
     g.setColour (alert.findColour (juce::AlertWindow::textColourId));

@@ -4,9 +4,9 @@
 
 #include <string>
 
-/** How deep a preset file or a host state may nest its values: copying or writing JSON
-    recurses once per level, and a state of a few hundred kilobytes of brackets would
-    overflow the stack. */
+/** How deep a preset file, a host state or the JSON the orchestra writes may nest its
+    values: copying or writing JSON recurses once per level, and a text of a few hundred
+    kilobytes of brackets would overflow the stack. */
 constexpr int maximumStoredJsonDepth = 100;
 
 /** True when an array or object of text lies more than maximumStoredJsonDepth levels deep;
@@ -45,7 +45,7 @@ inline bool nestsTooDeep (const std::string& text)
     return false;
 }
 
-/** Parses the JSON of a preset file or a host state. A value nested deeper than
+/** Parses the JSON of a preset file, a host state or a channel state file. A value nested deeper than
     maximumStoredJsonDepth gives a discarded value, as a syntax error does without
     exceptions. Syntax errors throw when allowExceptions is true. */
 inline nlohmann::json parseStoredJson (const std::string& text, bool allowExceptions)
