@@ -41,6 +41,12 @@ if(TAMBORN_SANITIZER_FLAGS)
 
     if(TARGET tamborn_juce)
         target_compile_options(tamborn_juce PRIVATE ${TAMBORN_SANITIZER_FLAGS})
+        # JUCE's GIF reader, which only its own built-in cursors still use here, indexes out
+        # of bounds on them; documents' GIFs go through our own decoder.
+        if(TAMBORN_SANITIZE MATCHES "undefined" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+            target_compile_options(tamborn_juce PRIVATE
+                "-fsanitize-ignorelist=${CMAKE_SOURCE_DIR}/.ci/sanitizers/juce-ubsan.ignore")
+        endif()
     endif()
 endif()
 

@@ -3,73 +3,10 @@
 // refuses ends such a host.
 #include "HostProcess.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 namespace
 {
-    /** A fresh Xvfb that no other program has talked to, so that nothing has made the atoms a
-        window manager makes. It picks a free display number itself. */
-    class BareXServer
-    {
-    public:
-        BareXServer()
-        {
-            int fds[2];
-            if (::pipe (fds) != 0)
-                return;
-
-            const auto readyFd = std::to_string (fds[1]);
-            std::vector<std::string> arguments { "Xvfb", "-displayfd", readyFd, "-nolisten", "tcp",
-                                                 "-screen", "0", "1024x768x24" };
-            std::vector<char*> argv;
-            for (auto& argument : arguments)
-                argv.push_back (argument.data());
-            argv.push_back (nullptr);
-
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init (&actions);
-            posix_spawn_file_actions_addclose (&actions, fds[0]);
-            if (::posix_spawnp (&pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
-                pid = -1;
-            posix_spawn_file_actions_destroy (&actions);
-            ::close (fds[1]);
-
-            // The server writes its display number once it accepts connections.
-            std::string number;
-            for (char c = 0; pid > 0 && c != '\n';)
-            {
-                pollfd ready { fds[0], POLLIN, 0 };
-                if (::poll (&ready, 1, 10000) != 1 || ::read (fds[0], &c, 1) != 1)
-                    break;
-                if (c >= '0' && c <= '9')
-                    number += c;
-            }
-            ::close (fds[0]);
-
-            if (! number.empty())
-                display = ":" + juce::String (number);
-        }
-
-        ~BareXServer()
-        {
-            if (pid <= 0)
-                return;
-            ::kill (pid, SIGTERM);
-            ::waitpid (pid, nullptr, 0);
-        }
-
-        /** The server's display name, empty when it did not start. */
-        juce::String display;
-
-    private:
-        pid_t pid = -1;
-    };
-
     // A plant script with a plain syntax error: its alert goes up while the host loads the
     // plug-in.
     const char* const plantScriptErrorDocument =
@@ -133,7 +70,7 @@ TEST (BareDisplay, ThePlugInsWindowsLeaveAHostWithoutWindowManagerRunning)
         SCOPED_TRACE (test.name);
         scratch.folder.getChildFile ("Tamborn.csd").replaceWithText (test.document);
 
-        const BareXServer server;
+        const E2e::PrivateXServer server;
         ASSERT_TRUE (server.display.isNotEmpty()) << "Xvfb did not start";
         const E2e::ScopedDisplay display (server.display);
 

@@ -19,10 +19,14 @@ namespace
     class EditorSnapshot : public testing::Test
     {
     protected:
+        // A server of the test's own: on the suite's shared one, another test's window may
+        // cover the editor's while it is read back.
         void SetUp() override
         {
             if (::getenv ("DISPLAY") == nullptr)
                 GTEST_SKIP() << "needs a display (the suite runs under xvfb-run)";
+            ASSERT_TRUE (server.display.isNotEmpty()) << "Xvfb did not start";
+            display.emplace (server.display);
         }
 
         juce::File installBundle (const juce::String& name)
@@ -45,6 +49,8 @@ namespace
         }
 
         E2e::ScratchFolder scratch { "tamborn_snapshot" };
+        E2e::PrivateXServer server;
+        std::optional<E2e::ScopedDisplay> display;
     };
 }
 

@@ -7,8 +7,14 @@
 
 #include <optional>
 
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 /** What the end-to-end tests share: scratch folders, copies of the built bundle and runs of
     tamborn-host. */
@@ -51,6 +57,65 @@ namespace E2e
         }
         return bundle;
     }
+
+    /** A fresh Xvfb of the test's own: no other program has talked to it, so nothing has made
+        the atoms a window manager makes, and no other test's window covers one of this test's.
+        It picks a free display number itself. */
+    class PrivateXServer
+    {
+    public:
+        PrivateXServer()
+        {
+            int fds[2];
+            if (::pipe (fds) != 0)
+                return;
+
+            const auto readyFd = std::to_string (fds[1]);
+            std::vector<std::string> arguments { "Xvfb", "-displayfd", readyFd, "-nolisten", "tcp",
+                                                 "-screen", "0", "1024x768x24" };
+            std::vector<char*> argv;
+            for (auto& argument : arguments)
+                argv.push_back (argument.data());
+            argv.push_back (nullptr);
+
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init (&actions);
+            posix_spawn_file_actions_addclose (&actions, fds[0]);
+            if (::posix_spawnp (&pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
+                pid = -1;
+            posix_spawn_file_actions_destroy (&actions);
+            ::close (fds[1]);
+
+            // The server writes its display number once it accepts connections.
+            std::string number;
+            for (char c = 0; pid > 0 && c != '\n';)
+            {
+                pollfd ready { fds[0], POLLIN, 0 };
+                if (::poll (&ready, 1, 10000) != 1 || ::read (fds[0], &c, 1) != 1)
+                    break;
+                if (c >= '0' && c <= '9')
+                    number += c;
+            }
+            ::close (fds[0]);
+
+            if (! number.empty())
+                display = ":" + juce::String (number);
+        }
+
+        ~PrivateXServer()
+        {
+            if (pid <= 0)
+                return;
+            ::kill (pid, SIGTERM);
+            ::waitpid (pid, nullptr, 0);
+        }
+
+        /** The server's display name, empty when it did not start. */
+        juce::String display;
+
+    private:
+        pid_t pid = -1;
+    };
 
     /** Sets DISPLAY for the programs started while it lives, and puts back what was there. */
     class ScopedDisplay

@@ -117,7 +117,7 @@ namespace
             { "channels-65535.wav", withField (bareWavHeader (1), 22, 65535, 2, false), Outcome::refused },
             { "channels-3000.wav", withField (wav, fmt + 10, 3000, 2, false), Outcome::refused },
             { "cut.aiff", cutAt (aiff, aiff.getSize() / 2), Outcome::shortened },
-            { "cut-header.aiff", cutAt (aiff, 30), Outcome::shortened },
+            { "cut-header.aiff", cutAt (aiff, 30), Outcome::refused },
             { "flipped.aiff", flipped (aiff, 20, 48), Outcome::either },
             { "claims-4gb.aiff", withField (withField (aiff, comm + 10, 0x40000000u, 4, true), ssnd + 4, 0xfffffff0u, 4, true),
               Outcome::shortened },

@@ -1,3 +1,4 @@
+#include "../BoundedChild.h"
 #include "../ChildProcess.h"
 #include "PictureFiles.h"
 
@@ -180,6 +181,10 @@ TEST (PictureLoader, FilesAreSharedUntilTheyChangeAndDamagedOnesAreNotReadAgain)
 
 TEST (PictureLoader, APictureWithoutTheMemoryForItIsNoPicture)
 {
+    // The sanitizers' allocators end the process when the address space runs out.
+    if (BoundedChild::reservesShadowMemory)
+        GTEST_SKIP() << "the address space is the sanitizer's";
+
     // A GIF of 4096 × 4096 needs 64 MB for its pixels; the process gets 40 MB more than it has.
     const auto gif = PictureFiles::patternGif (4096, 4096);
 

@@ -184,11 +184,14 @@ TEST (ImportFiles, TheOrchestraReadsItsOwnFilesBesideTheDocument)
                                               "label bounds(0, 0, 10, 10), text(\"r\")\n</tamborncode>\n<csoundcode>\n"
                                               "instr 3\na1 diskin2 \"tone.wav\", 1\nchnset rms(a1), \"plantLevel\"\nendin\n"
                                               "</csoundcode>\n</plant>");
+        // Csound's preprocessor leaks its scanner on an include it cannot find, so the
+        // folder it cannot search for files gets no include.
+        const juce::String include = each.found ? "#include \"defs.inc\"\n" : "";
         const auto document = scratch.write (
             folder + "Synth.csd",
             "<Tamborn>\nform size(400, 300)" + juce::String (each.imports) + "\n</Tamborn>\n"
             "<CsoundSynthesizer>\n<CsOptions>\n-n -d\n</CsOptions>\n<CsInstruments>\n"
-            "ksmps = 32\nnchnls = 2\n0dbfs = 1\n#include \"defs.inc\"\n"
+            "ksmps = 32\nnchnls = 2\n0dbfs = 1\n" + include +
             "giTone ftgen 5, 0, 0, 1, \"tone.wav\", 0, 0, 1\n"
             "instr 1\nchnset ftlen(giTone), \"length\"\nchnset giIncluded, \"included\"\n"
             "a1 diskin2 \"tone.wav\", 1\nchnset rms(a1), \"level\"\n"

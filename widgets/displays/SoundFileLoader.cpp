@@ -15,6 +15,29 @@ namespace
     {
         return "not shown: " + reason;
     }
+
+    /** False for an AIFF file whose COMM chunk is missing or cut: JUCE's reader would take
+        its sample rate from bytes it never read. */
+    bool aiffHeaderIsWhole (const juce::File& file)
+    {
+        juce::FileInputStream in (file);
+        char form[12] {};
+        if (! in.openedOk() || in.read (form, 12) != 12 || juce::String (form, 4) != "FORM"
+            || (juce::String (form + 8, 4) != "AIFF" && juce::String (form + 8, 4) != "AIFC"))
+            return true;
+
+        const auto size = in.getTotalLength();
+        for (int chunk = 0; chunk < 4096 && in.getPosition() + 8 <= size; ++chunk)
+        {
+            char name[4] {};
+            in.read (name, 4);
+            const auto length = (juce::int64) (juce::uint32) in.readIntBigEndian();
+            if (juce::String (name, 4) == "COMM")
+                return length >= 18 && in.getPosition() + 18 <= size;
+            in.setPosition (in.getPosition() + length + (length & 1));
+        }
+        return false;
+    }
 }
 
 SoundFileLoader::Result SoundFileLoader::load (const juce::File& file)
@@ -24,6 +47,12 @@ SoundFileLoader::Result SoundFileLoader::load (const juce::File& file)
     if (! file.existsAsFile())
     {
         result.note = refused ("the file does not exist");
+        return result;
+    }
+
+    if (! aiffHeaderIsWhole (file))
+    {
+        result.note = refused ("its header is cut short");
         return result;
     }
 
