@@ -6,7 +6,6 @@
 #include "EditorFixture.h"
 #include "MessageLoop.h"
 
-#include <NumberBounds.h>
 #include <WidgetTree.h>
 
 #include <cmath>
