@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace NumberBounds
 {
     namespace
     {
-        enum class Kind { side, fontSize, position, ratio, trackerTurn, angle, decimals, count, free, anyFinite };
+        enum class Kind { side, fontSize, position, ratio, trackerTurn, angle, decimals, count, free, wholeMark };
 
         /** Identifiers are pooled: the same text always has the same character pointer. */
         const void* keyOf (const juce::Identifier& name) noexcept
@@ -50,9 +51,9 @@ namespace NumberBounds
                 table[keyOf (id::rotate)] = Kind::angle;
                 table[keyOf (id::decimalplaces)] = Kind::decimals;
 
-                // Change marks and line numbers: any whole number stands.
+                // Change marks and line numbers: any number of the int range stands.
                 for (const auto* mark : { &id::update, &id::toFront, &id::lineNumber, &id::surrogatelinenumber })
-                    table[keyOf (*mark)] = Kind::anyFinite;
+                    table[keyOf (*mark)] = Kind::wholeMark;
 
                 return table;
             }();
@@ -67,14 +68,15 @@ namespace NumberBounds
             {
                 case Kind::side:        return juce::jlimit (0.0, largestSide, number);
                 // A negative size asks for the widget's own font height.
-                case Kind::fontSize:    return juce::jlimit (-1.0, largestSide, number);
+                case Kind::fontSize:    return juce::jlimit (-largestSide, largestSide, number);
                 case Kind::position:    return juce::jlimit (-farthestPosition, farthestPosition, number);
                 case Kind::ratio:       return juce::jlimit (0.0, 1.0, number);
                 case Kind::trackerTurn: return juce::jlimit (firstTrackerTurn, lastTrackerTurn, number);
                 case Kind::decimals:    return juce::jlimit (0.0, mostDecimalPlaces, number);
                 case Kind::count:       return juce::jlimit (0.0, largestCount, number);
                 case Kind::free:        return juce::jlimit (-largestMagnitude, largestMagnitude, number);
-                case Kind::anyFinite:   return number;
+                case Kind::wholeMark:   return juce::jlimit (static_cast<double> (std::numeric_limits<int>::min()),
+                                                             static_cast<double> (std::numeric_limits<int>::max()), number);
 
                 case Kind::angle:
                 {
@@ -101,14 +103,16 @@ namespace NumberBounds
             const auto number = static_cast<double> (value);
             juce::var kept;
 
-            if (! std::isfinite (number))
+            // An infinity is what single precision makes of a huge number: it is held at the
+            // bound of its sign, as a huge number is. NaN has no side to take.
+            if (std::isnan (number))
             {
                 if (isNumber (previous) && std::isfinite (static_cast<double> (previous)))
                     kept = previous;
             }
             else
             {
-                const auto limited = boundedNumber (kind, number);
+                const auto limited = boundedNumber (kind, std::isinf (number) ? std::copysign (std::numeric_limits<double>::max(), number) : number);
 
                 if (limited == number)
                     return value;

@@ -23,9 +23,10 @@ namespace NumberBounds
     constexpr double firstTrackerTurn = -0.5, lastTrackerTurn = 1.5;
 
     /** The value a node keeps when value is written under name over previous: a number
-        within its identifier's bounds. A number that is not finite gives previous when that
-        is a finite number; otherwise the result is void and the node keeps what it had. A
-        list has each element bounded so. Anything else is returned as it is. */
+        within its identifier's bounds, an infinity at the bound of its sign. NaN gives
+        previous when that is a finite number; otherwise the result is void and the node
+        keeps what it had. A list has each element bounded so. Anything else is returned as
+        it is. */
     juce::var bounded (const juce::Identifier& name, const juce::var& value, const juce::var& previous);
 
     /** One number that bounded changed. */

@@ -180,11 +180,22 @@ namespace
         }
     }
 
-    juce::String lastLines (const juce::File& file, int count)
+    /** The case the child was at when it ended, and the first failure it reported. */
+    juce::String whereTheChildEnded (const juce::File& output)
     {
-        auto lines = juce::StringArray::fromLines (file.loadFileAsString());
-        lines.removeRange (0, juce::jmax (0, lines.size() - count));
-        return lines.joinIntoString ("\n");
+        const auto lines = juce::StringArray::fromLines (output.loadFileAsString());
+        juce::String lastCase, firstFailure;
+
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            if (lines[i].contains (" through the "))
+                lastCase = lines[i];
+            else if (firstFailure.isEmpty() && lines[i].contains ("Failure"))
+                for (int j = i; j < juce::jmin (lines.size(), i + 10); ++j)
+                    firstFailure << lines[j] << "\n";
+        }
+
+        return "last case: " + lastCase + "\n" + firstFailure;
     }
 }
 
@@ -208,7 +219,7 @@ TEST (NumberBounds, EveryNumericIdentifierOfEveryWidgetTypeTakesNumbersNoWidgetC
                        : "ended with status " + std::to_string (WEXITSTATUS (child.status));
 
         EXPECT_TRUE (child.finished && WIFEXITED (child.status) && WEXITSTATUS (child.status) == 0)
-            << "the number " << badNumbers[i] << ": the editor " << how << "; the last lines:\n" << lastLines (child.output, 12);
+            << "the number " << badNumbers[i] << ": the editor " << how << "; " << whereTheChildEnded (child.output);
     }
 }
 
