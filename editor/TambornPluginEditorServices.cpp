@@ -1,6 +1,7 @@
 #include "TambornPluginEditor.h"
 
 #include <FileListWidget.h>
+#include <NumberBounds.h>
 #include <Vocabulary.h>
 #include <WidgetTree.h>
 
@@ -34,7 +35,13 @@ std::optional<float> TambornPluginEditor::readControlChannel (const juce::String
     if (! engineExists() || processor.compileResult != 0)
         return std::nullopt;
 
-    return static_cast<float> (processor.csound->GetChannel (channel.toRawUTF8()));
+    // A widget starts from the channel as a node would keep it: a number that is not finite is none.
+    const auto kept = NumberBounds::bounded (PropertyIds::value, processor.csound->GetChannel (channel.toRawUTF8()), {});
+
+    if (kept.isVoid())
+        return std::nullopt;
+
+    return static_cast<float> (static_cast<double> (kept));
 }
 
 std::optional<juce::String> TambornPluginEditor::readStringChannel (const juce::String& channel)

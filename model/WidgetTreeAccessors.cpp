@@ -1,4 +1,5 @@
 #include "ArgumentHandlers.h"
+#include "NumberBounds.h"
 #include "Utilities.h"
 
 namespace
@@ -53,6 +54,13 @@ namespace WidgetTree
         // The node gets its own array, so that callers may keep changing theirs.
         if (value.isArray())
             value = storedValue (value);
+
+        const auto wasVoid = value.isVoid();
+        value = NumberBounds::bounded (name, value, node.getProperty (name));
+
+        // A number that is not finite, with no finite number before it, leaves the node as it was.
+        if (value.isVoid() && ! wasVoid)
+            return;
 
         // ValueTree compares with var::equalsWithSameType: an int 1 replaces a double 1.0.
         node.setPropertyExcludingListener (listenerToExclude, name, value, nullptr);

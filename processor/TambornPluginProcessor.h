@@ -10,6 +10,7 @@
 
 #include <CsoundPluginProcessor.h>
 #include <InternalStateData.h>
+#include <NumberBounds.h>
 #include "XYPadAutomator.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -69,13 +70,14 @@ public:
 
     /** The widest and tallest form, beyond an 8K screen: a host makes its window as large as
         the editor asks, and a huge one takes the host down. */
-    static constexpr int largestFormSide = 8192;
+    static constexpr int largestFormSide = static_cast<int> (NumberBounds::largestSide);
 
     /** Reads the form's width and height, each at most largestFormSide, from the document's
         lines into screenWidth and screenHeight. */
     void readFormSize (const juce::StringArray& lines);
-    /** Brings the form node's width and height down to largestFormSide, with a console line. */
-    void limitFormSize (juce::ValueTree& formNode);
+    /** One console line when the form line asked for a side larger than largestFormSide,
+        which the parse has brought down to it; numbers then forgets those sides. */
+    void limitFormSize (const juce::ValueTree& formNode, NumberBounds::ScopedReport& numbers);
 
     /** Rewrites lines before the parse; true when a form line names import files, so
         that the rewritten text has to be compiled from a run file. */
@@ -93,6 +95,8 @@ public:
     /** Writes a console line for a line's type word that is neither a widget type nor a plant,
         or for each identifier of the line that the parser does not know. */
     void reportUnknownWords (const juce::String& linePrefix, const juce::String& lineText, const juce::String& type);
+    /** One console line naming the numbers of a line that the parse kept within bounds. */
+    void reportBoundedNumbers (const juce::String& linePrefix, const NumberBounds::ScopedReport& numbers);
 
     //==============================================================================
     // Import files and plants

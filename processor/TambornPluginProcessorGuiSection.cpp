@@ -115,20 +115,37 @@ void TambornPluginProcessor::reportUnknownWords (const juce::String& linePrefix,
     }
 }
 
-void TambornPluginProcessor::limitFormSize (juce::ValueTree& formNode)
+void TambornPluginProcessor::limitFormSize (const juce::ValueTree& formNode, NumberBounds::ScopedReport& numbers)
 {
-    const auto width = WidgetTree::getNumber (formNode, PropertyIds::width);
-    const auto height = WidgetTree::getNumber (formNode, PropertyIds::height);
-    constexpr auto largest = static_cast<float> (largestFormSide);
+    auto width = static_cast<double> (WidgetTree::getNumber (formNode, PropertyIds::width));
+    auto height = static_cast<double> (WidgetTree::getNumber (formNode, PropertyIds::height));
+    auto larger = false;
 
-    if (! (width > largest || height > largest))
+    for (const auto& change : numbers.getChanges())
+    {
+        const auto isWidth = change.identifier == PropertyIds::width.toString();
+
+        if ((isWidth || change.identifier == PropertyIds::height.toString()) && change.written > largestFormSide)
+        {
+            (isWidth ? width : height) = change.written;
+            larger = true;
+        }
+    }
+
+    if (! larger)
         return;
 
-    WidgetTree::setNumber (formNode, PropertyIds::width, juce::jmin (width, largest));
-    WidgetTree::setNumber (formNode, PropertyIds::height, juce::jmin (height, largest));
+    numbers.forget (PropertyIds::width);
+    numbers.forget (PropertyIds::height);
     writeToConsole ("TAMBORN: the form's size(" + juce::String (width) + ", " + juce::String (height)
                     + ") is larger than " + juce::String (largestFormSide) + " by " + juce::String (largestFormSide)
                     + "; the editor is made at most that large\n");
+}
+
+void TambornPluginProcessor::reportBoundedNumbers (const juce::String& linePrefix, const NumberBounds::ScopedReport& numbers)
+{
+    if (! numbers.getChanges().empty())
+        writeToConsole (linePrefix + "has numbers no widget can take: " + numbers.describe() + "\n");
 }
 
 void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
@@ -236,6 +253,7 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
 
         juce::ValueTree node;
         const auto lineText = text.trimStart() + comment;
+        NumberBounds::ScopedReport numbers;
 
         if (opens || closes)
         {
@@ -286,11 +304,14 @@ void TambornPluginProcessor::parseGuiSection (const juce::StringArray& lines)
                 openLogFile (documentFile.getFullPathName());
 
             guiRefreshRate = WidgetTree::truncateToInt (WidgetTree::getNumber (node, PropertyIds::guiRefresh));
-            limitFormSize (node);
+            limitFormSize (node, numbers);
         }
 
         if (inGuiSection && ! isContinuation)
+        {
             reportUnknownWords (linePrefix, lineText, type);
+            reportBoundedNumbers (linePrefix, numbers);
+        }
 
         const auto typePosition = type.isNotEmpty() ? text.indexOf (type) : -1;
         WidgetTree::setString (node, precedingCharactersId, typePosition > 0 ? text.substring (0, typePosition) : juce::String());

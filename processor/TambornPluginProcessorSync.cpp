@@ -157,8 +157,9 @@ void TambornPluginProcessor::pullWidgetChannels (WidgetChannelWatch::Entry& entr
             {
                 WidgetTree::setNumber (widget, PropertyIds::value, static_cast<float> (current));
 
+                // The host gets the value as the node keeps it, within its bounds.
                 if (gestures)
-                    setHostParametersOnChannel (channel, static_cast<float> (current));
+                    setHostParametersOnChannel (channel, WidgetTree::getNumber (widget, PropertyIds::value));
             }
 
             entry.value = WidgetTree::getNumber (widget, PropertyIds::value);

@@ -37,8 +37,9 @@ public:
     virtual void writeStringChannel (const juce::String& channel, const juce::String& text) = 0;
     /** Writes the value while an engine exists. */
     virtual void writeControlChannel (const juce::String& channel, float value) = 0;
-    /** The channel's current value, which a widget starts from; nothing while there is no
-        engine or the last compile failed. */
+    /** The channel's current value within the bounds a node keeps, which a widget starts
+        from; nothing while there is no engine, the last compile failed or the channel holds
+        no finite number. */
     virtual std::optional<float> readControlChannel (const juce::String& channel) = 0;
     virtual std::optional<juce::String> readStringChannel (const juce::String& channel) = 0;
 

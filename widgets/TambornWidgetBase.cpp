@@ -234,6 +234,38 @@ void TambornWidgetBase::fillLists (const juce::var& channels, const juce::var& t
     fillList (textArray, texts);
 }
 
+juce::String TambornWidgetBase::laidOutText (const juce::String& text)
+{
+    if (text.length() <= mostCharactersPerLine)
+        return text;
+
+    juce::String shown;
+    shown.preallocateBytes (static_cast<size_t> (juce::jmin (text.getNumBytesAsUTF8(), static_cast<size_t> (mostLaidOutCharacters))));
+    auto remaining = mostLaidOutCharacters;
+
+    for (auto line = text.getCharPointer(); ! line.isEmpty() && remaining > 0;)
+    {
+        auto end = line;
+        int length = 0;
+
+        while (! end.isEmpty() && *end != '\n')
+            ++end, ++length;
+
+        const auto kept = juce::jmin (length, mostCharactersPerLine, remaining);
+        shown += juce::String (line, static_cast<size_t> (kept));
+        remaining -= kept;
+
+        if (end.isEmpty() || remaining <= 0)
+            break;
+
+        shown += "\n";
+        --remaining;
+        line = end + 1;
+    }
+
+    return shown;
+}
+
 juce::String TambornWidgetBase::buildPopupText (double number, int decimalPlaces, const juce::String& name,
                                                 const juce::String& prefix, const juce::String& postfix)
 {

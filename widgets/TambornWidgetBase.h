@@ -36,6 +36,15 @@ public:
     juce::String buildPopupText (double value, int decimalPlaces, const juce::String& name,
                                  const juce::String& prefix, const juce::String& postfix);
 
+    /** Most characters of one line, and of the whole text, that a text widget lays out: a
+        line of some megabytes takes the paint down. */
+    static constexpr int mostCharactersPerLine = 4096;
+    static constexpr int mostLaidOutCharacters = 1 << 20;
+
+    /** The text as a text widget shows it: each line cut after mostCharactersPerLine
+        characters, and the text after mostLaidOutCharacters. */
+    static juce::String laidOutText (const juce::String& text);
+
     /** The node's popupText, kept in the cache. */
     juce::String popupTextForValue (const juce::ValueTree& node);
     /** The node's text, kept in the cache. */

@@ -203,7 +203,7 @@ TEST (NumericArgumentTests, ScrubberKeysTablesAndShapes)
         { "gentable", { { PropertyIds::tableNumber, 7 } }, "scrubberPosition(1)",
           "scrubberPosition array [int 1]\nscrubberposition_sample int 1\nscrubberposition_table int 7" },
         { "gentable", {}, "scrubberPosition(1, 1e300)",
-          "scrubberPosition array [int 1, double 1e+300]\nscrubberposition_sample int 1\nscrubberposition_table int 2147483647" },
+          "scrubberPosition array [int 1, double 1e+09]\nscrubberposition_sample int 1\nscrubberposition_table int 1000000000" },
         { "soundfiler", {}, "scrubberPosition(12.9)", "scrubberPosition array [int 12]" },
         { "keyboard", {}, "keyPressed()",             "keyPressed array [int 0]" },
         { "keyboard", {}, "keyPressed(60, 64, 67)",   "keyPressed array [int 60, int 64, int 67]" },

@@ -59,10 +59,11 @@ TEST (IdentifierParserTests, DispatchRows)
         { "rslider", "alpha(0.5) ffttableNumber(2)",   "alpha double 0.5\nffttableNumber double 2" },
         { "rslider", "popup(2.7) resize(x)",           "popup int 2\nresize int 0" },
         { "rslider", "fontSize(-12)",                  "fontSize int -12" },
-        { "rslider", "popup(99999999999)",             "popup int 2147483647" },
+        { "rslider", "popup(99999999999)",             "popup int 1000000000" },
         { "label",   "align( centre ) file(a b.png)",  "align string \"centre\"\nfile string \"a b.png\"" },
         { "label",   "name()",                         "name string \"\"" },
-        { "rslider", "value(1e400)",                   "value double inf" },
+        // Infinite in single precision: held at the bound of every widget number.
+        { "rslider", "value(1e400)",                   "value double 1e+09" },
         // channelType "string" turns the numeric row into text, from where it stands.
         { "texteditor", "channelType(\"string\") value(hello)", "channelType string \"string\"\nvalue string \"hello\"" },
         { "texteditor", "value(hello) channelType(\"string\")", "value double 0\nchannelType string \"string\"" },

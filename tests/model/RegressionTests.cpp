@@ -143,7 +143,8 @@ TEST (RegressionTests, NumbersWithExponentsTooLongForAnIntReadAsTheirLimit)
     juce::ValueTree node ("widget");
     WidgetTree::fillFromLine (node, "rslider bounds(1e333333333333331, 2, 3, 4), range(0, 1e99999999999, 0.5)", 1);
     EXPECT_EQ (WidgetTree::getNumber (node, PropertyIds::top), 2.0f);
-    EXPECT_EQ (WidgetTree::getNumber (node, PropertyIds::max), static_cast<float> (inf));
+    // The infinite maximum is held at the bound of every widget number.
+    EXPECT_EQ (WidgetTree::getNumber (node, PropertyIds::max), 1.0e9f);
 
     // Text stored where a number is read, as presets and opcodes can leave it.
     WidgetTree::setString (node, PropertyIds::value, "-1e99999999999");

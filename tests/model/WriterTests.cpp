@@ -129,7 +129,7 @@ TEST (IdentifierText, FollowsTheWriterTable)
         { widgetArray, "widgetArray", "widgetArray(\"osc\", 4)" },
         { parseLine ("rslider channel(\"rslider-99\")"), "channel", "" },
         { channels, "channel", "channel(\"a\", \"b\")" },
-        { bigNumber, "fontSize", "fontSize(1.23457e+06)" },
+        { bigNumber, "fontSize", "fontSize(8192)" },
         { parseLine ("gentable tableNumber(1, 2)"), "tableNumber", "tableNumber(1.0, 2.0), " },
         { parseLine ("gentable ampRange(-1, 1, 2, 0.01)"), "ampRange", "ampRange(-1.0, 1.0, 2.0, 0.0100)" },
         { parseLine ("gentable sampleRange(10, 20)"), "sampleRange", "sampleRange(10, 20)" },

@@ -1,6 +1,8 @@
 #include "MessageLoop.h"
 #include "StateTestProcessor.h"
 
+#include <NumberBounds.h>
+
 namespace
 {
     const juce::String presetSection = "form caption(\"Presets\") size(400, 300)\n"
@@ -295,11 +297,12 @@ TEST_F (Presets, NumbersBeyondSinglePrecisionAreRefusedByChannelAndNothingStores
         EXPECT_TRUE (parseFile (presetPath()).contains ("Next"));
     }
 
-    // A channel the orchestra made infinite is left out of the snapshot, with its name.
+    // A channel the orchestra made infinite reaches the widget, and so the snapshot, at the
+    // bound of every widget number.
     setChannel (*processor, "gain", std::numeric_limits<double>::infinity());
     processor->storePreset ("Infinite", presetPath(), false);
-    EXPECT_FALSE (parseFile (presetPath())["Infinite"].contains ("gain"));
-    EXPECT_TRUE (processor->consoleTail.getText().contains ("Preset Infinite: the value of channel gain is not a finite number, not stored"));
+    EXPECT_EQ (static_cast<double> (parseFile (presetPath())["Infinite"]["gain"]), NumberBounds::largestMagnitude);
+    EXPECT_FALSE (juce::File (presetPath()).loadFileAsString().contains ("null"));
 
     // The host's state is refused the same way.
     const juce::String state = R"({"daw state": {"gain": 1e300, "lo": {"Range Min": 5.0, "Range Max": 60.0}}})";

@@ -1,13 +1,10 @@
 // Inputs the fuzz targets found faulty, each reduced to what shows the fault.
 #include "StateTestProcessor.h"
 
-#include <limits>
+#include <NumberBounds.h>
 
 namespace
 {
-    constexpr auto intMax = std::numeric_limits<int>::max();
-    constexpr auto intMin = std::numeric_limits<int>::min();
-
     class Regression : public ProcessorWithDocument
     {
     };
@@ -48,11 +45,12 @@ TEST_F (Regression, FormNumbersOutsideTheIntRangeAreClamped)
     // x86 all came out as the lowest int).
     load ("form caption(\"Huge\") size(1e40, -1e40), guiRefresh(1e40), logger(1e40), latency(1e40)");
 
-    // The form's width is then held to the largest form as well.
+    // The form's width is then held to the largest form as well; the other numbers are held
+    // within the bounds of every widget number.
     EXPECT_EQ (processor->screenWidth, TambornPluginProcessor::largestFormSide);
-    EXPECT_EQ (processor->screenHeight, intMin);
-    EXPECT_EQ (static_cast<int> (processor->guiRefreshRate), intMax);
-    EXPECT_EQ (processor->latencySetting, intMax);
+    EXPECT_EQ (processor->screenHeight, 0);
+    EXPECT_EQ (static_cast<int> (processor->guiRefreshRate), static_cast<int> (NumberBounds::largestMagnitude));
+    EXPECT_EQ (processor->latencySetting, static_cast<int> (NumberBounds::largestMagnitude));
     EXPECT_EQ (processor->macroText["$SCREEN_WIDTH"].toString(), juce::String (TambornPluginProcessor::largestFormSide));
 }
 

@@ -14,7 +14,7 @@ TambornLabel::TambornLabel (juce::ValueTree widgetNode, EditorServices& editor)
 {
     corners = WidgetTree::getNumber (widgetData, PropertyIds::corners);
     fontStyle = static_cast<int> (WidgetTree::getNumber (widgetData, PropertyIds::fontStyle));
-    labelText = WidgetTree::getString (widgetData, PropertyIds::text);
+    labelText = laidOutText (WidgetTree::getString (widgetData, PropertyIds::text));
     colourText = WidgetTree::getString (widgetData, PropertyIds::colour);
     fontColourText = WidgetTree::getString (widgetData, PropertyIds::fontColour);
     fontSize = static_cast<int> (WidgetTree::getNumber (widgetData, PropertyIds::fontSize));
@@ -77,7 +77,7 @@ void TambornLabel::mouseDown (const juce::MouseEvent& event)
 void TambornLabel::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
 {
     justification = justificationFromString (WidgetTree::getString (widgetData, PropertyIds::align));
-    labelText = currentDisplayText (widgetData);
+    labelText = laidOutText (currentDisplayText (widgetData));
     repaint();
 
     if (property == PropertyIds::fontStyle)

@@ -81,6 +81,14 @@ void TambornRangeSlider::readRange()
     upperLimit = WidgetTree::getNumber (node, PropertyIds::max);
     increment = WidgetTree::getNumber (node, PropertyIds::increment);
     skew = WidgetTree::getNumber (node, PropertyIds::sliderSkew);
+
+    // A range of no length or a skew of 0 or less has the slider's two values chase each
+    // other from one message to the next: they get the single slider's fallbacks.
+    if (! (upperLimit > lowerLimit))
+        upperLimit = lowerLimit + 1.0f;
+
+    if (! (skew > 0.0f))
+        skew = 1.0f;
 }
 
 void TambornRangeSlider::resized()

@@ -25,7 +25,7 @@ TambornTextBox::TambornTextBox (juce::ValueTree node, EditorServices& ownerEdito
 
     const auto textFile = fileBesideDocument (ownerEditor, fileName);
     if (fileName.isNotEmpty() && textFile.existsAsFile())
-        setText (textFile.loadFileAsString(), false);
+        setText (laidOutText (textFile.loadFileAsString()), false);
     else
         setText ("Could not open file: " + fileName, true);
 }

@@ -130,9 +130,9 @@ void TambornTextEditor::showText()
     const auto file = path.isNotEmpty() ? fileBesideDocument (*owner, path) : juce::File();
 
     if (path.isNotEmpty() && file.existsAsFile())
-        textEditor.setText (file.loadFileAsString(), false);
+        textEditor.setText (laidOutText (file.loadFileAsString()), false);
     else
-        textEditor.setText (currentDisplayText (widgetData), false);
+        textEditor.setText (laidOutText (currentDisplayText (widgetData)), false);
 }
 
 void TambornTextEditor::sendText()

@@ -37,13 +37,14 @@ TambornEventSequencer::TambornEventSequencer (juce::ValueTree widgetNode, Editor
 {
     setName (WidgetTree::getString (node, PropertyIds::name));
     node.addListener (this);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     applyCommonProperties (*this, node);
 
     addAndMakeVisible (viewport);
     viewport.setViewedComponent (&container, false);
 
-    rowCount = readInt (node, PropertyIds::matrixRows);
-    columnCount = readInt (node, PropertyIds::matrixCols);
+    rowCount = juce::jmin (readInt (node, PropertyIds::matrixRows), mostCells);
+    columnCount = rowCount > 0 ? juce::jmin (readInt (node, PropertyIds::matrixCols), mostCells / rowCount) : 0;
     orientation = WidgetTree::getString (node, PropertyIds::orientation);
     buildGrid();
     applyColours();
@@ -63,6 +64,7 @@ TambornEventSequencer::TambornEventSequencer (juce::ValueTree widgetNode, Editor
 TambornEventSequencer::~TambornEventSequencer()
 {
     node.removeListener (this);
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     cells.clear();
     stepLabels.clear();
 }
@@ -120,6 +122,8 @@ void TambornEventSequencer::buildGrid()
         {
             auto* cell = columnCells->add (new juce::TextEditor());
             cell->setMultiLine (false);
+            // A caret runs a timer of its own even where it is not shown: only the focused cell has one.
+            cell->setCaretVisible (false);
             cell->setJustification (juce::Justification::left);
             cell->getProperties().set (columnProperty, column);
             cell->getProperties().set (rowProperty, row);
@@ -140,6 +144,22 @@ juce::TextEditor* TambornEventSequencer::getCell (int column, int row) const
 void TambornEventSequencer::resized()
 {
     viewport.setBounds (0, 0, getWidth(), getHeight());
+}
+
+void TambornEventSequencer::globalFocusChanged (juce::Component* focusedComponent)
+{
+    auto* cell = dynamic_cast<juce::TextEditor*> (focusedComponent);
+
+    if (cell == cellWithCaret.getComponent())
+        return;
+
+    if (cellWithCaret != nullptr)
+        cellWithCaret->setCaretVisible (false);
+
+    cellWithCaret = cell != nullptr && container.isParentOf (cell) ? cell : nullptr;
+
+    if (cellWithCaret != nullptr)
+        cellWithCaret->setCaretVisible (true);
 }
 
 void TambornEventSequencer::applyColours()

@@ -8,6 +8,7 @@
 class TambornEventSequencer : public juce::Component,
                               public juce::ValueTree::Listener,
                               public juce::KeyListener,
+                              private juce::FocusChangeListener,
                               public TambornWidgetBase
 {
 public:
@@ -24,6 +25,10 @@ public:
     void highlightStep();
     void moveToCell (int column, int row);
 
+    /** Most cells a grid has, rows times columns: each is a text editor of its own. Columns
+        past it are left out. */
+    static constexpr int mostCells = 1024;
+
     juce::TextEditor* getCell (int column, int row) const;
     int getNumColumns() const noexcept { return columnCount; }
     int getNumRows() const noexcept { return rowCount; }
@@ -33,11 +38,13 @@ public:
 
 private:
     void buildGrid();
+    void globalFocusChanged (juce::Component* focusedComponent) override;
     void applyCellData (const juce::var& cellData);
 
     int columnCount = 0;
     int rowCount = 0;
     int currentStep = 0;
+    juce::Component::SafePointer<juce::TextEditor> cellWithCaret;
     static constexpr int stepNumberWidth = 20;
     juce::Component container;
     juce::OwnedArray<juce::OwnedArray<juce::TextEditor>> cells;
