@@ -1,4 +1,8 @@
+#include "../BoundedChild.h"
+#include "../ChildProcess.h"
 #include "TambornLookAndFeel2TestSupport.h"
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -273,4 +277,38 @@ TEST (TambornLookAndFeel2Buttons, TogglesDrawnOneAfterAnotherEachShowTheirOwnSiz
             << c.width << "x" << c.height << " on " << c.on << " colour " << c.colour.toString() << " rectangle "
             << c.rectangle << " corners " << c.corners;
     }
+}
+
+TEST (TambornLookAndFeel2Buttons, AHugeToggleIsDrawnFromAPictureOfBoundedSize)
+{
+    // An 8192 px square toggle, drawn into a small corner: a full-size picture would take
+    // 256 MB, more than the child process has left.
+    const auto drawsInLittleMemory = []
+    {
+        TestButton<juce::ToggleButton> huge (8192, 8192);
+        huge.button.setToggleState (true, juce::dontSendNotification);
+
+        juce::int64 kilobytes = 0;
+        for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
+            if (line.startsWith ("VmSize:"))
+                kilobytes = line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+
+        const rlimit limit { (rlim_t) (kilobytes + 128 * 1024) * 1024, RLIM_INFINITY };
+        if (kilobytes == 0 || setrlimit (RLIMIT_AS, &limit) != 0)
+            return false;
+
+        const auto corner = LookTest::render (100, 100, [&] (juce::Graphics& g)
+        {
+            g.addTransform (juce::AffineTransform::translation (-4046.0f, -4046.0f));
+            huge.lookAndFeel.drawToggleButton (g, huge.button, false, false);
+        });
+
+        // The middle of the toggle shows its on colour.
+        return corner.getPixelAt (50, 50).getRed() > 0 && corner.getPixelAt (50, 50) == corner.getPixelAt (40, 60);
+    };
+
+    if (BoundedChild::reservesShadowMemory)
+        GTEST_SKIP() << "the address space is the sanitizer's";
+
+    EXPECT_TRUE (holdsInChildProcess (drawsInLittleMemory, 60));
 }

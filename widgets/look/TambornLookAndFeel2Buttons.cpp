@@ -1,6 +1,7 @@
 #include "TambornLookAndFeel2.h"
-
 #include "LookFont.h"
+
+#include <cmath>
 
 namespace
 {
@@ -159,10 +160,18 @@ void TambornLookAndFeel2::drawToggleButton (juce::Graphics& g, juce::ToggleButto
     {
         const auto toggleWidth = button.getButtonText().isNotEmpty() ? height : width;
         const auto body = button.findColour (isOn ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
-        const auto& picture = sharedToggleImage (toggleWidth, height, isOn, body, isRectangle, corners);
+        // A huge toggle is drawn from a smaller picture, scaled up: the pictures stay small
+        // enough to keep, whatever size a document gives.
+        constexpr double largestPicturePixels = 1024.0 * 1024.0;
+        const auto scale = juce::jmin (1.0, std::sqrt (largestPicturePixels / ((double) toggleWidth * (double) height)));
+        const auto& picture = sharedToggleImage (juce::jmax (1, (int) (toggleWidth * scale)), juce::jmax (1, (int) (height * scale)),
+                                                 isOn, body, isRectangle, (int) (corners * scale));
 
         g.setOpacity (body.getFloatAlpha());
-        g.drawImageAt (picture, 0, 0);
+        if (scale < 1.0)
+            g.drawImage (picture, 0, 0, toggleWidth, height, 0, 0, picture.getWidth(), picture.getHeight());
+        else
+            g.drawImageAt (picture, 0, 0);
     }
 
     g.setColour (button.findColour (isOn ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId));
