@@ -2,6 +2,7 @@
 
 #include "EditorServices.h"
 
+#include <cmath>
 #include <optional>
 
 #include <PictureLoader.h>
@@ -12,7 +13,11 @@
 
 namespace
 {
-    int truncated (float number) { return static_cast<int> (number); }
+    /** The whole part, held within the range of int (the largest float below 2^31 is its top). */
+    int truncated (float number)
+    {
+        return std::isfinite (number) ? static_cast<int> (juce::jlimit (-2147483648.0f, 2147483520.0f, number)) : 0;
+    }
 
     // Made once: an identifier made from text looks its text up in the framework's pool.
     const juce::Identifier& csdfileKey()

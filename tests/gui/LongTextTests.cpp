@@ -1,5 +1,6 @@
 // Text widgets given a line of some megabytes, in the widget line and in a file beside the
 // document: the editor is built, painted, refreshed and opened again.
+#include "../BoundedChild.h"
 #include "EditorFixture.h"
 #include "MessageLoop.h"
 
@@ -31,12 +32,17 @@ TEST_F (LongText, TextWidgetsLayOutALineOfFourMegabytesCutToTheirBound)
     const auto line = juce::String::repeatedString ("0123456789abcdef", 1 << 18);
     ASSERT_EQ (line.length(), 4 << 20);
 
+    // Csound grows its copy of a document's line by line in small steps, which the address
+    // sanitizer's allocator makes quadratic: there, a document's own line is 64 KB, still
+    // sixteen times the bound; files keep the 4 MB.
+    const auto documentLine = BoundedChild::reservesShadowMemory ? line.substring (0, 1 << 16) : line;
+
     const juce::String widgets[] {
-        "texteditor bounds(10, 10, 380, 100), channel(\"t\"), text(\"" + line + "\")",
-        "texteditor bounds(10, 10, 380, 100), channel(\"t\"), wrap(1), text(\"" + line + "\")",
+        "texteditor bounds(10, 10, 380, 100), channel(\"t\"), text(\"" + documentLine + "\")",
+        "texteditor bounds(10, 10, 380, 100), channel(\"t\"), wrap(1), text(\"" + documentLine + "\")",
         "texteditor bounds(10, 10, 380, 100), channel(\"t\"), file(\"long.txt\")",
         "textbox bounds(10, 10, 380, 100), channel(\"t\"), file(\"long.txt\")",
-        "label bounds(10, 10, 380, 100), channel(\"t\"), text(\"" + line + "\")",
+        "label bounds(10, 10, 380, 100), channel(\"t\"), text(\"" + documentLine + "\")",
     };
 
     for (const auto& widget : widgets)

@@ -3,6 +3,7 @@
 // painted, refreshed and opened again. Each number runs in a child process of its own with
 // a bound on its time and address space, so a hang or a runaway allocation fails the case
 // instead of the test program.
+#include "../BoundedChild.h"
 #include "EditorFixture.h"
 #include "MessageLoop.h"
 
@@ -147,8 +148,12 @@ namespace
             const auto file = ::open (outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2 (file, 1);
             ::dup2 (file, 2);
-            const rlimit limit { addressSpace, addressSpace };
-            ::setrlimit (RLIMIT_AS, &limit);
+            // The address and thread sanitizers reserve terabytes of address space for themselves.
+            if (! BoundedChild::reservesShadowMemory)
+            {
+                const rlimit limit { addressSpace, addressSpace };
+                ::setrlimit (RLIMIT_AS, &limit);
+            }
             ::execve (program.c_str(), arguments.data(), environment.data());
             ::_exit (127);
         }
@@ -202,7 +207,8 @@ namespace
 TEST (NumberBounds, EveryNumericIdentifierOfEveryWidgetTypeTakesNumbersNoWidgetCanDraw)
 {
     ScratchFolder scratch;
-    constexpr auto seconds = 240;
+    // The sanitizers' builds run several times slower.
+    constexpr auto seconds = BoundedChild::reservesShadowMemory ? 1200 : 240;
     constexpr rlim_t addressSpace = rlim_t (6) << 30;
     std::vector<Child> children;
 

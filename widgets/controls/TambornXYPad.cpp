@@ -105,8 +105,11 @@ void TambornXYPad::placeBallFromNode()
 {
     const auto m = 0.7f * static_cast<float> (ball.getHeight());
     const auto a = valueArea;
-    const auto x = a.getX() + (valueX - minX) / span (minX, maxX) * (a.getWidth() - m - a.getX());
-    const auto y = a.getY() + (1.0f - (valueY - minY) / span (minY, maxY)) * (a.getHeight() - m - a.getY());
+    // A value outside the range puts the ball at the pad's edge.
+    const auto shareX = juce::jlimit (0.0f, 1.0f, (valueX - minX) / span (minX, maxX));
+    const auto shareY = juce::jlimit (0.0f, 1.0f, (valueY - minY) / span (minY, maxY));
+    const auto x = a.getX() + shareX * (a.getWidth() - m - a.getX());
+    const auto y = a.getY() + (1.0f - shareY) * (a.getHeight() - m - a.getY());
     ball.setTopLeftPosition (static_cast<int> (x), static_cast<int> (y));
 }
 

@@ -61,13 +61,15 @@ TambornMeter::~TambornMeter()
 
 juce::Rectangle<int> TambornMeter::coverBounds (bool isVertical, float width, float height, float thickness, float level)
 {
-    const auto truncatedSide = [] (float side) { return juce::jmax (0, static_cast<int> (side)); };
+    // The level is not clamped, but a far one must still give a whole number of pixels.
+    const auto whole = [] (float number) { return static_cast<int> (juce::jlimit (-1.0e9f, 1.0e9f, number)); };
+    const auto truncatedSide = [&whole] (float side) { return juce::jmax (0, whole (side)); };
 
     if (isVertical)
         return { static_cast<int> (thickness), static_cast<int> (thickness),
                  truncatedSide (width - 2.0f * thickness), truncatedSide ((1.0f - level) * height - 2.0f * thickness) };
 
-    return { static_cast<int> (width * level + thickness), static_cast<int> (thickness),
+    return { whole (width * level + thickness), static_cast<int> (thickness),
              truncatedSide ((width - width * level) - 2.0f * thickness), truncatedSide (height - 2.0f * thickness) };
 }
 

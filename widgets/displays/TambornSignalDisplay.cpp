@@ -31,7 +31,7 @@ TambornSignalDisplay::TambornSignalDisplay (juce::ValueTree widgetNode, EditorSe
 {
     displayType = WidgetTree::getString (node, PropertyIds::displayType);
     spectrogram = displayType == "spectrogram";
-    zoom = readInt (node, PropertyIds::zoom);
+    zoom = juce::jmin (maximumZoom, readInt (node, PropertyIds::zoom));
     drawnWidth = readInt (node, PropertyIds::width);
     lineThickness = readInt (node, PropertyIds::outlineThickness);
     traceColour = readColour (node, PropertyIds::colour);
