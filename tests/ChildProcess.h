@@ -1,10 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <csignal>
 #include <functional>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,4 +40,18 @@ inline bool holdsInChildProcess (const std::function<bool()>& body, int seconds)
     kill (child, SIGKILL);
     waitpid (child, nullptr, 0);
     return false;
+}
+
+/** Leaves the calling process the given megabytes of address space beyond what it has mapped
+    now, for a child that must run short of memory. False when that cannot be read or set. */
+inline bool limitAddressSpaceToCurrentPlus (long megabytes)
+{
+    std::ifstream status ("/proc/self/status");
+    long kilobytes = 0;
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("VmSize:", 0) == 0)
+            kilobytes = std::atol (line.c_str() + 7);
+
+    const rlimit limit { (rlim_t) (kilobytes + megabytes * 1024) * 1024, RLIM_INFINITY };
+    return kilobytes > 0 && setrlimit (RLIMIT_AS, &limit) == 0;
 }

@@ -8,8 +8,6 @@
 
 #include <zlib.h>
 
-#include <sys/resource.h>
-
 namespace
 {
     juce::Image decode (const juce::MemoryBlock& bytes) { return PictureLoader::decode (bytes.getData(), bytes.getSize()); }
@@ -190,13 +188,7 @@ TEST (PictureLoader, APictureWithoutTheMemoryForItIsNoPicture)
 
     const auto decodesWithoutMemory = [&gif]
     {
-        juce::int64 kilobytes = 0;
-        for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
-            if (line.startsWith ("VmSize:"))
-                kilobytes = line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-
-        const rlimit limit { (rlim_t) (kilobytes + 40 * 1024) * 1024, RLIM_INFINITY };
-        if (kilobytes == 0 || setrlimit (RLIMIT_AS, &limit) != 0)
+        if (! limitAddressSpaceToCurrentPlus (40))
             return false;
 
         const auto small = PictureFiles::patternGif (8, 8);

@@ -2,8 +2,6 @@
 #include "../ChildProcess.h"
 #include "TambornLookAndFeel2TestSupport.h"
 
-#include <sys/resource.h>
-
 namespace
 {
     const juce::Colour body (0xFFD28C46);
@@ -288,13 +286,7 @@ TEST (TambornLookAndFeel2Buttons, AHugeToggleIsDrawnFromAPictureOfBoundedSize)
         TestButton<juce::ToggleButton> huge (8192, 8192);
         huge.button.setToggleState (true, juce::dontSendNotification);
 
-        juce::int64 kilobytes = 0;
-        for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
-            if (line.startsWith ("VmSize:"))
-                kilobytes = line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-
-        const rlimit limit { (rlim_t) (kilobytes + 128 * 1024) * 1024, RLIM_INFINITY };
-        if (kilobytes == 0 || setrlimit (RLIMIT_AS, &limit) != 0)
+        if (! limitAddressSpaceToCurrentPlus (128))
             return false;
 
         const auto corner = LookTest::render (100, 100, [&] (juce::Graphics& g)
