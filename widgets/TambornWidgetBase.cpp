@@ -2,9 +2,9 @@
 
 #include "EditorServices.h"
 
-#include <cmath>
 #include <optional>
 
+#include <ArgumentHandlers.h>
 #include <PictureLoader.h>
 #include <SvgPictures.h>
 #include <TambornPluginProcessor.h>
@@ -13,11 +13,7 @@
 
 namespace
 {
-    /** The whole part, held within the range of int (the largest float below 2^31 is its top). */
-    int truncated (float number)
-    {
-        return std::isfinite (number) ? static_cast<int> (juce::jlimit (-2147483648.0f, 2147483520.0f, number)) : 0;
-    }
+    int truncated (float number) { return WidgetTree::truncateToInt (number); }
 
     // Made once: an identifier made from text looks its text up in the framework's pool.
     const juce::Identifier& csdfileKey()
