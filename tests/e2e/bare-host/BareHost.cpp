@@ -10,9 +10,17 @@
 #include <X11/Xutil.h>
 
 #include <iostream>
+#include <sstream>
 
 namespace
 {
+    /** One line on the standard output in one write: the plug-in logs to the standard error
+        from its own threads, and a line written in pieces could be split by its lines. */
+    void say (const std::string& line)
+    {
+        std::cout << line + "\n" << std::flush;
+    }
+
     /** A bare desktop window around the editor. */
     class EditorWindow : public juce::Component
     {
@@ -50,7 +58,7 @@ namespace
                 if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
                     && XGetWMName (display, children[i], &title) != 0)
                 {
-                    std::cout << "window title=" << std::string (reinterpret_cast<const char*> (title.value), title.nitems) << std::endl;
+                    say ("window title=" + std::string (reinterpret_cast<const char*> (title.value), title.nitems));
                     XFree (title.value);
                 }
             }
@@ -98,7 +106,9 @@ int main (int argc, char* argv[])
         instance->processBlock (buffer, midi);
         peak = juce::jmax (peak, buffer.getMagnitude (0, block));
     }
-    std::cout << "rendered peak=" << peak << std::endl;
+    std::ostringstream rendered;
+    rendered << "rendered peak=" << peak;
+    say (rendered.str());
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<EditorWindow> window;
@@ -111,7 +121,7 @@ int main (int argc, char* argv[])
             return 2;
         }
         window = std::make_unique<EditorWindow> (*editor);
-        std::cout << "editor shown" << std::endl;
+        say ("editor shown");
     }
 
     // The plug-in's windows talk to the X server on its timers and callbacks.
